@@ -7,8 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" --target stuntline
 build=${BUILD_DIR:-$root/build}
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$build/src/app/stuntline" "$@"
+  exec "$build/src/stuntline" "$@"
 else
   export SDL_AUDIODRIVER=dummy
-  exec "$build/src/app/stuntline" --headless --autoplay "$@"
+  exec "$build/src/stuntline" --headless --autoplay "$@"
 fi
