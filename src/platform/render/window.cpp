@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/gl_lifetime.h"
 
 namespace sl {
 
@@ -41,11 +42,13 @@ Window::Window(const WindowOptions& o) {
     throw std::runtime_error("SDL could not create a GL 3.3 core context: " + why);
   }
   SDL_GL_MakeCurrent(window_, gl_);
+  generation_ = gl_lifetime::begin();
   setVsync(o.vsync);
   if (o.fullscreen) setFullscreen(true);
 }
 
 Window::~Window() {
+  gl_lifetime::end(generation_);
   if (gl_) SDL_GL_DeleteContext(gl_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

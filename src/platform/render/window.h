@@ -60,6 +60,7 @@ class Window : public GraphicsContext {
   SDL_GLContext gl_ = nullptr;
   bool fullscreen_ = false;
   bool closeRequested_ = false;
+  unsigned generation_ = 0;
   std::vector<EventListener> listeners_;
 };
 
