@@ -1,8 +1,8 @@
 #pragma once
 // Plays keyframe clips on its object's local pose. A named trigger starts
-// the clip it names (by the clip's trigger or its name); a trigger with no
-// clip stays set until a clip takes it or it is reset. While the animator
-// is disabled the pose holds and nothing advances.
+// the clip it names (by the clip's trigger or its name) from its start; a
+// trigger that names no clip stays set until it is reset. While the
+// animator is disabled the pose holds and nothing advances.
 #include <set>
 #include <string>
 #include <vector>

@@ -62,6 +62,7 @@ class Window : public GraphicsContext {
   bool closeRequested_ = false;
   unsigned generation_ = 0;
   std::vector<EventListener> listeners_;
+  std::vector<SDL_GameController*> pads_;
 };
 
 }  // namespace sl
