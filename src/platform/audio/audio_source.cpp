@@ -15,9 +15,9 @@ void AudioSource::onEnable() {
   if (playOnEnable) play();
 }
 
-bool AudioSource::play() { return playOneShot(clip, 1); }
+bool AudioSource::play() { return playOnce(clip, 1); }
 
-bool AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
+bool AudioSource::playOnce(const std::string& clipName, float volumeScale) {
   auto c = SoundLibrary::shared().find(clipName);
   if (!c) {
     Log::error("Audio clip not found: " + clipName);
@@ -34,7 +34,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
       .field("volume", &AudioSource::volume)
       .field("playOnEnable", &AudioSource::playOnEnable)
       .op("Play", &AudioSource::Play)
-      .op("PlayOneShot", &AudioSource::PlayOneShot);
+      .op("PlayOnce", &AudioSource::PlayOnce);
 }
 
 void registerAudioTypes() {

@@ -18,10 +18,10 @@ class AudioSource : public Component {
   // Plays `clip` once at `volume`. False (and a log line) for an unknown clip.
   bool play();
   // Plays another clip once at volume × volumeScale.
-  bool playOneShot(const std::string& clipName, float volumeScale = 1);
+  bool playOnce(const std::string& clipName, float volumeScale = 1);
 
   void Play() { play(); }
-  void PlayOneShot(std::string clipName) { playOneShot(clipName); }
+  void PlayOnce(std::string clipName) { playOnce(clipName); }
   static void describe(TypeBuilder<AudioSource>& t);
 };
 

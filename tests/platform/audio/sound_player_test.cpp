@@ -126,14 +126,14 @@ TEST_F(SoundPlayerTest, AudioSourcePlaysItsClipOnceAtItsVolume) {
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(device->plays().empty()) << "nothing plays on its own";
   EXPECT_TRUE(s->play());
-  EXPECT_TRUE(s->playOneShot("Go", 1));
-  EXPECT_TRUE(TypeRegistry::global().call(*s, "PlayOneShot", std::string("Coins")));
+  EXPECT_TRUE(s->playOnce("Go", 1));
+  EXPECT_TRUE(TypeRegistry::global().call(*s, "PlayOnce", std::string("Coins")));
   ASSERT_EQ(device->plays().size(), 3u);
   EXPECT_EQ(device->plays()[0].name, "ButtonClick");
   EXPECT_FLOAT_EQ(device->plays()[0].volume, 0.5f);
   EXPECT_EQ(device->plays()[1].name, "Go");
   EXPECT_EQ(device->plays()[2].name, "Coins");
-  EXPECT_FALSE(s->playOneShot("Nothing"));
+  EXPECT_FALSE(s->playOnce("Nothing"));
   EXPECT_TRUE(Log::contains("Audio clip not found: Nothing"));
 }
 
