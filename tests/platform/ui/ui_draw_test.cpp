@@ -77,6 +77,21 @@ TEST_F(UiDraw, DrawingPassQuadCoversSceneAndUi) {
   expectPixel(520, 330, 128, 0, 0);      // the red button is darkened too
 }
 
+TEST_F(UiDraw, DrawingPassTakesTexturesMadeElsewhere) {
+  // A GL texture from another part of the engine, known only by its GL name.
+  ui::Texture green(1, 1, {0, 1, 0, 1});
+  const unsigned name = green.glName();
+  ASSERT_NE(name, 0u);
+  struct Quad : Behaviour {
+    unsigned gl = 0;
+    void onDraw() override { ui::Overlay::drawGlTexture({0, 0, 80, 45}, gl, 1, 1); }
+  };
+  engine.find("Menu")->addComponent<Quad>()->gl = name;
+  frame();
+  expectPixel(40, 700, 0, 255, 0);      // window top-left corner
+  expectPixel(640, 100, 255, 255, 255);  // elsewhere untouched
+}
+
 TEST_F(UiDraw, LabelTextInksInsideItsButton) {
   engine.find("Canvas/Play")->getComponent<ui::Image>()->color = {0, 0, 0, 1};
   engine.find("Canvas/Shop")->setActive(false);
