@@ -10,8 +10,8 @@
 namespace sl {
 namespace {
 
-// Waits this long for another process that holds the write lock.
-constexpr int kBusyTimeoutMs = 5000;
+// How long opening waits for a store that another process holds.
+constexpr int kOpenWaitMs = 300;
 
 std::string sqliteError(sqlite3* db, int rc) {
   std::string s = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -70,10 +70,13 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& profileD
     error = "cannot open preference store " + s->file_.string() + ": " + sqliteError(s->db_, rc);
     return nullptr;
   }
-  sqlite3_busy_timeout(s->db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(s->db_, kOpenWaitMs);
   std::string why;
   if (!s->prepare(why)) {
-    error = "cannot use preference store " + s->file_.string() + ": " + why;
+    if (sqlite3_errcode(s->db_) == SQLITE_BUSY || sqlite3_errcode(s->db_) == SQLITE_LOCKED)
+      error = "profile " + profileDir.string() + " is in use by another running game (" + why + ")";
+    else
+      error = "cannot use preference store " + s->file_.string() + ": " + why;
     return nullptr;
   }
   return s;
@@ -93,6 +96,11 @@ std::unique_ptr<PrefStore> PrefStore::openInMemory() {
 
 bool PrefStore::prepare(std::string& error) {
   if (!file_.empty()) {
+    // One process owns a profile at a time: the connection takes the file's
+    // lock now and keeps it until it closes (the kernel drops it when the
+    // process dies). Reads then need no file locking of their own, and two
+    // copies of the game cannot interleave their read-modify-writes.
+    if (!exec(db_, "PRAGMA locking_mode=EXCLUSIVE", error)) return false;
     // Write-ahead log with NORMAL sync: a committed write is in the log file
     // when the call returns, which survives a killed process.
     sqlite3_stmt* st = nullptr;
@@ -111,6 +119,7 @@ bool PrefStore::prepare(std::string& error) {
       return false;
     }
     if (!exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
+    if (!exec(db_, "BEGIN EXCLUSIVE; COMMIT", error)) return false;
   }
   if (!exec(db_,
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT",
@@ -137,7 +146,7 @@ PrefStore::~PrefStore() {
 }
 
 sqlite3_stmt* PrefStore::lookup(std::string_view key) const {
-  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(select_);
   if (rc == SQLITE_ROW) return select_;
   if (rc != SQLITE_DONE)
@@ -188,7 +197,7 @@ bool PrefStore::has(std::string_view key) const {
 
 bool PrefStore::write(std::string_view key, const PrefValue& v) {
   StatementScope scope{upsert_};
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (auto* i = std::get_if<long long>(&v)) sqlite3_bind_int64(upsert_, 2, *i);
   else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(upsert_, 2, *d);
   else {
@@ -229,6 +238,23 @@ std::vector<std::pair<std::string, PrefValue>> PrefStore::all() const {
   }
   sqlite3_finalize(st);
   return out;
+}
+
+std::string PrefStore::integrityCheck() const {
+  std::string result;
+  char* msg = nullptr;
+  int rc = sqlite3_exec(
+      db_, "PRAGMA integrity_check",
+      [](void* out, int, char** v, char**) {
+        auto& r = *static_cast<std::string*>(out);
+        if (!r.empty()) r += "; ";
+        r += v[0] ? v[0] : "";
+        return 0;
+      },
+      &result, &msg);
+  if (rc != SQLITE_OK) result = std::string("check failed: ") + (msg ? msg : sqlite3_errstr(rc));
+  sqlite3_free(msg);
+  return result;
 }
 
 // ---- the process's store ---------------------------------------------------

@@ -5,8 +5,8 @@
 //
 // Every write is its own transaction and is on disk (in the write-ahead log)
 // when the call returns, so a killed process loses nothing that was written.
-// Several processes may open the same profile: SQLite's locking keeps the file
-// whole, and a writer waits briefly for another one instead of failing.
+// One open store owns its profile: a second open of the same profile, from
+// this or another process, fails with an error saying the profile is in use.
 // Keys are always bound as SQL parameters.
 #include <filesystem>
 #include <memory>
@@ -58,6 +58,9 @@ class PrefStore {
 
   // Every key and value, sorted by key.
   std::vector<std::pair<std::string, PrefValue>> all() const;
+
+  // SQLite's integrity check of the file: "ok" when it is whole.
+  std::string integrityCheck() const;
 
   // The database file ("" for a store in memory).
   const std::filesystem::path& file() const { return file_; }

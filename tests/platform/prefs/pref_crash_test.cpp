@@ -54,7 +54,7 @@ TEST_F(PrefCrashTest, KilledWriterLosesNoReturnedWrite) {
     std::string error;
     auto s = sl::PrefStore::open(dir_, error);
     ASSERT_TRUE(s) << "round " << round << ": " << error;
-    ASSERT_EQ(integrityOf(s->file()), "ok") << "round " << round;
+    ASSERT_EQ(s->integrityCheck(), "ok") << "round " << round;
     for (int i = 1; i <= acked; ++i)
       ASSERT_EQ(s->getInt("w" + std::to_string(i), -1), i) << "round " << round << " write " << i;
     EXPECT_GE(s->getFloat("last", 0), static_cast<float>(acked));

@@ -41,7 +41,7 @@ TEST_F(PrefStoreTest, ValuesSurviveReopenAndKeepTheirKind) {
   EXPECT_EQ(s->getInt("CurrentVolume", 9), 9);
   EXPECT_FLOAT_EQ(s->getFloat("Coins", 0.5f), 0.5f);
   EXPECT_EQ(s->all().size(), 4u);
-  EXPECT_EQ(integrityOf(s->file()), "ok");
+  EXPECT_EQ(s->integrityCheck(), "ok");
 }
 
 TEST_F(PrefStoreTest, KeysAreDataNotSql) {
@@ -74,38 +74,34 @@ TEST_F(PrefStoreTest, AProfilePathThatIsAFileIsAnError) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST_F(PrefStoreTest, TwoProcessesWritingOneProfileLoseNothing) {
-  constexpr int kWrites = 150;
-  pid_t kids[2];
-  for (int k = 0; k < 2; ++k) {
-    kids[k] = fork();
-    ASSERT_GE(kids[k], 0);
-    if (kids[k] == 0) {
-      std::string error;
-      auto s = PrefStore::open(dir_, error);
-      if (!s) _exit(2);
-      for (int i = 0; i < kWrites; ++i) {
-        if (!s->setInt((k ? "b" : "a") + std::to_string(i), i)) _exit(3);
-        // Both also bump a shared key; each write must land whole.
-        if (!s->setInt("shared", i)) _exit(3);
-      }
-      _exit(0);
-    }
+TEST_F(PrefStoreTest, ASecondProcessOnTheProfileGetsAClearError) {
+  auto first = openOrFail(dir_);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(first->setInt("Coins", 40));
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t kid = fork();
+  ASSERT_GE(kid, 0);
+  if (kid == 0) {
+    std::string error;
+    auto s = PrefStore::open(dir_, error);
+    char verdict = s ? 'o' : (error.find("in use") != std::string::npos ? 'e' : '?');
+    (void)!write(fds[1], &verdict, 1);
+    _exit(0);
   }
-  for (pid_t p : kids) {
-    int status = 0;
-    ASSERT_EQ(waitpid(p, &status, 0), p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-  }
-  auto s = openOrFail(dir_);
-  ASSERT_TRUE(s);
-  for (int i = 0; i < kWrites; ++i) {
-    EXPECT_EQ(s->getInt("a" + std::to_string(i), -1), i);
-    EXPECT_EQ(s->getInt("b" + std::to_string(i), -1), i);
-  }
-  EXPECT_EQ(s->all().size(), 2u * kWrites + 1);
-  EXPECT_EQ(integrityOf(s->file()), "ok");
+  close(fds[1]);
+  char verdict = 0;
+  ASSERT_EQ(read(fds[0], &verdict, 1), 1);
+  close(fds[0]);
+  waitpid(kid, nullptr, 0);
+  EXPECT_EQ(verdict, 'e');
+  // The owner goes on undisturbed, and once it closes the profile opens again.
+  EXPECT_TRUE(first->setInt("Coins", 41));
+  first.reset();
+  auto again = openOrFail(dir_);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->getInt("Coins"), 41);
+  EXPECT_EQ(again->integrityCheck(), "ok");
 }
 
 TEST(ProcessPrefs, FallsBackToMemoryAndCanBeReplaced) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 // A fresh, empty profile directory per test, removed afterwards.
 class ProfileDirTest : public ::testing::Test {
@@ -19,21 +18,3 @@ class ProfileDirTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-// "ok" when SQLite finds the file whole.
-inline std::string integrityOf(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return "cannot open";
-  }
-  std::string result;
-  sqlite3_exec(
-      db, "PRAGMA integrity_check",
-      [](void* out, int, char** v, char**) {
-        *static_cast<std::string*>(out) += v[0] ? v[0] : "";
-        return 0;
-      },
-      &result, nullptr);
-  sqlite3_close(db);
-  return result;
-}
