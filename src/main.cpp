@@ -8,12 +8,14 @@
 #include "platform/app/app.h"
 #include "platform/app/command_line.h"
 #include "platform/app/console.h"
-#include "platform/app/game_settings.h"
 #include "platform/app/run_layer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/ui_types.h"
 #include "profile/register.h"
 
 namespace {
@@ -21,8 +23,11 @@ namespace {
 using namespace sl;
 
 // Every part of the game registers its types here, once, before any load.
+// (Game parts add their registration as they land, e.g. play::registerPlayTypes.)
 void (*const kTypeRegistrations[])() = {
-    &registerAppTypes,
+    &registerAudioTypes,
+    &registerNavTypes,
+    &ui::registerUiTypes,
     &registerProfileTypes,
 };
 
