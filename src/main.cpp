@@ -15,6 +15,7 @@
 #include "platform/input/input_system.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/click.h"
 #include "platform/ui/ui_types.h"
 #include "profile/register.h"
 
@@ -77,6 +78,12 @@ class Run {
     engine_.addSystem(&input_);
     loadInputSettings(engine_);
     App::setQuitHandler([this] { engine_.quit(); });
+    // The console's click goes through the UI's own press and release.
+    Console::setClickHandler([](Object& target, std::string& why) {
+      ui::ClickResult r = ui::clickObject(&target, target.path());
+      why = r.error;
+      return r.ok;
+    });
 
     for (RunLayerStarter startLayer : kLayers) {
       std::string why;
