@@ -9,7 +9,9 @@ bool isVolume(float v) { return std::isfinite(v) && v >= 0 && v <= 1; }
 }  // namespace
 
 SoundBoard::SoundBoard(AudioDevice& device, SoundLibrary& library, Reporter report)
-    : device_(device), library_(library), report_(std::move(report)) {}
+    : device_(&device), library_(library), report_(std::move(report)) {}
+
+SoundBoard::SoundBoard(SoundLibrary& library, Reporter report) : library_(library), report_(std::move(report)) {}
 
 bool SoundBoard::setVolumes(float music, float effects) {
   if (!isVolume(music) || !isVolume(effects)) {
@@ -29,7 +31,7 @@ bool SoundBoard::playEffect(std::string_view name, float volume) {
     return false;
   }
   if (!std::isfinite(volume)) volume = 0;
-  device_.play(std::move(clip), effectVolume_ * std::fmax(0.0f, std::fmin(volume, 1.0f)), SoundChannel::Effect,
+  device().play(std::move(clip), effectVolume_ * std::fmax(0.0f, std::fmin(volume, 1.0f)), SoundChannel::Effect,
                false);
   return true;
 }
@@ -41,18 +43,18 @@ bool SoundBoard::playMusic(std::string_view name) {
     report("Music not found: " + std::string(name));
     return false;
   }
-  device_.play(std::move(clip), musicVolume_, SoundChannel::Music, true);
+  device().play(std::move(clip), musicVolume_, SoundChannel::Music, true);
   music_ = std::string(name);
   return true;
 }
 
 void SoundBoard::stopMusic() {
-  device_.stop(SoundChannel::Music);
+  device().stop(SoundChannel::Music);
   music_.clear();
 }
 
 void SoundBoard::stopAll() {
-  device_.stopAll();
+  device().stopAll();
   music_.clear();
 }
 

@@ -17,6 +17,9 @@ class SoundBoard {
   using Reporter = std::function<void(const std::string&)>;
 
   SoundBoard(AudioDevice& device, SoundLibrary& library, Reporter report = {});
+  // Plays through whatever device is current at each call, so installing
+  // another device later never leaves the board pointing at a closed one.
+  explicit SoundBoard(SoundLibrary& library, Reporter report = {});
 
   // Sets both volumes (0..1). A value that is not a number in 0..1 is
   // refused: both volumes stay as they were and false is returned.
@@ -34,14 +37,14 @@ class SoundBoard {
   void stopAll();
   const std::string& currentMusic() const { return music_; }
 
-  AudioDevice& device() { return device_; }
+  AudioDevice& device() { return device_ ? *device_ : AudioDevice::current(); }
   SoundLibrary& library() { return library_; }
 
  private:
   void report(const std::string& line) const {
     if (report_) report_(line);
   }
-  AudioDevice& device_;
+  AudioDevice* device_ = nullptr;
   SoundLibrary& library_;
   Reporter report_;
   float musicVolume_ = 0.7f;

@@ -17,6 +17,11 @@ bool builtIn(std::string_view name) {
 }
 }  // namespace
 
+SoundLibrary& SoundLibrary::shared() {
+  static SoundLibrary library;
+  return library;
+}
+
 std::shared_ptr<const SoundClip> SoundLibrary::find(std::string_view name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second.clip;
   auto clip = synthesizeSound(name, sampleRate_);

@@ -13,6 +13,8 @@ namespace sl {
 class SoundLibrary {
  public:
   explicit SoundLibrary(int sampleRate = 44100) : sampleRate_(sampleRate) {}
+  // The process's library: every sound is made once per run.
+  static SoundLibrary& shared();
 
   // The clip of that name; nullptr when there is none.
   std::shared_ptr<const SoundClip> find(std::string_view name);

@@ -35,7 +35,7 @@ float NavAgent::remainingDistance() const {
 bool NavAgent::arrived() const { return follower_.arrived(transform().position(), stoppingDistance); }
 
 void NavAgent::onFrame() {
-  if (isStopped || !follower_.hasPath()) return;
+  if (paused || !follower_.hasPath()) return;
   Transform& t = transform();
   const float dt = gameTime().delta();
   Vec3 heading{};
@@ -56,7 +56,7 @@ void NavAgent::describe(TypeBuilder<NavAgent>& t) {
       .field("stoppingDistance", &NavAgent::stoppingDistance)
       .field("turnSpeed", &NavAgent::turnSpeed)
       .field("repathDistance", &NavAgent::repathDistance)
-      .field("isStopped", &NavAgent::isStopped)
+      .field("paused", &NavAgent::paused)
       .op("Stop", &NavAgent::Stop)
       .op("Resume", &NavAgent::Resume)
       .op("ResetPath", &NavAgent::ResetPath);

@@ -18,7 +18,7 @@ class NavAgent : public Behaviour {
   float stoppingDistance = 0.0f;   // stop this far (along the path) from the destination
   float turnSpeed = 360.0f;        // degrees per second; 0 keeps the rotation
   float repathDistance = 0.5f;     // a new destination this close to the old keeps the path
-  bool isStopped = false;          // paused: keeps its path, does not move
+  bool paused = false;          // paused: keeps its path, does not move
 
   // Plans a path to `target` (moved to the mesh). False when there is no
   // mesh near the agent or the target; the agent then stays where it is.
@@ -37,8 +37,8 @@ class NavAgent : public Behaviour {
 
   void onFrame() override;
 
-  void Stop() { isStopped = true; }
-  void Resume() { isStopped = false; }
+  void Stop() { paused = true; }
+  void Resume() { paused = false; }
   void ResetPath() { resetPath(); }
   static void describe(TypeBuilder<NavAgent>& t);
 

@@ -18,7 +18,7 @@ namespace sl {
 // How the surface is sampled and what kind of agent walks on it. Lengths in
 // world units, angles in degrees.
 struct NavMeshSettings {
-  float cellSize = 0.3f;           // horizontal sample size
+  float cellSize = 0.5f;           // horizontal sample size (coarse: levels are large, agents simple)
   float cellHeight = 0.2f;         // vertical sample size
   float agentHeight = 2.0f;        // clearance an agent needs
   float agentRadius = 0.5f;        // kept away from walls and edges

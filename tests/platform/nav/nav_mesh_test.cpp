@@ -161,10 +161,10 @@ TEST(NavMesh, TrianglesFacingDownAreNotGround) {
 
 TEST(NavMesh, LargeLevelSpansTilesAndPathsCrossThem) {
   NavMeshSettings s;
-  s.tileSize = 32;  // 9.6 world units a tile
+  s.tileSize = 32;  // 16 world units a tile
   NavMesh mesh;
   ASSERT_TRUE(mesh.build(floorGeometry(40), s)) << mesh.error();
-  EXPECT_GT(mesh.tileCount(), 50);
+  EXPECT_GE(mesh.tileCount(), 25);  // 80 x 80 in tiles of 16
   NavPath p = mesh.findPath({-35, 0, -35}, {35, 0, 35});
   ASSERT_EQ(p.status, NavPath::Status::Complete);
   EXPECT_NEAR(pathLength(p), distance(Vec3{-35, 0, -35}, Vec3{35, 0, 35}), 1.0f);
