@@ -43,7 +43,7 @@ void LevelSelectionHandler::SelectLevel(int levelNo) {
 }
 
 void LevelSelectionHandler::Play() {
-  if (MainMenuController* menu = MainMenuController::Instance()) menus::setShown(menu->sceneLoader, true);
+  if (MainMenuController* menu = MainMenuController::Instance()) menu->showLoadingScreen();
   menus::loadSceneNow(menus::kPlayScene);
 }
 

@@ -17,6 +17,10 @@ void MainMenuController::onCreate() {
   setShown(shortLoading, false);
 }
 
+void MainMenuController::showLoadingScreen() {
+  if (SceneLoader* loader = sceneLoader.get()) loader->object().setActive(true);
+}
+
 void MainMenuController::PlayButtonClick() {
   playClick();
   setShown(mainMenuPannel, false);
@@ -97,7 +101,7 @@ void MainMenuController::SelectMode(int modeNo) {
   sl::PlayerPrefsHandler::SelectedEnvironment = modeNo;
   sl::Log::info(std::to_string(modeNo));
   if (modeNo == kFreeMode) {
-    setShown(sceneLoader, true);
+    showLoadingScreen();
     menus::loadSceneNow(menus::kPlayScene);
     return;
   }

@@ -6,6 +6,7 @@
 #include "platform/core/claim.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
+#include "menus/scene_loader.h"
 
 class MainMenuController : public sl::Behaviour {
  public:
@@ -22,9 +23,9 @@ class MainMenuController : public sl::Behaviour {
   sl::Ref<sl::Object> rateUsPanel;
   sl::Ref<sl::Object> quitPannel;
   sl::Ref<sl::Object> storePanel;
-  // The menu's loading screen object (the one carrying the scene loader),
-  // shown just before play is entered.
-  sl::Ref<sl::Object> sceneLoader;
+  // The loader on the menu's loading screen object; that object is shown
+  // just before play is entered.
+  sl::Ref<SceneLoader> sceneLoader;
   sl::Ref<sl::Object> shortLoading;
 
   // Seconds the short loading overlay stays up after the play button.
@@ -33,6 +34,8 @@ class MainMenuController : public sl::Behaviour {
   static constexpr int kFreeMode = 4;
 
   void onCreate() override;
+  // Shows the loading screen object that carries sceneLoader.
+  void showLoadingScreen();
 
   void PlayButtonClick();
   void ShortLoadingOff();

@@ -3,53 +3,29 @@
 #include <string>
 
 #include "platform/app/app.h"
-#include "platform/audio/audio_device.h"
-#include "platform/audio/sound_board.h"
-#include "platform/audio/sound_library.h"
+#include "platform/audio/sound_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/quality.h"
 #include "platform/ui/selectable.h"
 
 namespace menus {
 
-namespace {
-
-// Clips are synthesised on first use and kept for the run.
-sl::SoundLibrary& library() {
-  static sl::SoundLibrary lib;
-  return lib;
+void playSoundEffect(std::string_view name) {
+  if (sl::SoundPlayer* s = sl::SoundPlayer::Instance()) s->playEffect(name);
 }
-
-// The board is made over whichever device is current at the call, so a
-// device installed later (speakers, or the silent one in tests) is used.
-sl::SoundBoard board() {
-  return sl::SoundBoard(sl::AudioDevice::current(), library(), [](const std::string& line) { sl::Log::error(line); });
-}
-
-int& qualityIndex() {
-  static int index = 2;  // the platform's default level: high
-  return index;
-}
-
-}  // namespace
-
-void playSoundEffect(std::string_view name) { board().playEffect(name); }
 void playClick() { playSoundEffect(kClickSound); }
-void playMusic(std::string_view name) { board().playMusic(name); }
-
-void setMasterVolume(float volume) { sl::AudioDevice::current().setMasterVolume(volume); }
-float masterVolume() { return sl::AudioDevice::current().masterVolume(); }
-
-void setGraphicsQuality(int index) {
-  if (index < 0 || index >= kQualityLevelCount) {
-    sl::Log::error("Graphics quality level " + std::to_string(index) + " does not exist; kept level " +
-                   std::to_string(qualityIndex()));
-    return;
-  }
-  qualityIndex() = index;
+void playMusic(std::string_view name) {
+  if (sl::SoundPlayer* s = sl::SoundPlayer::Instance()) s->playMusic(name);
 }
-int graphicsQuality() { return qualityIndex(); }
+
+void setMasterVolume(float volume) { sl::SoundPlayer::setMasterVolume(volume); }
+float masterVolume() { return sl::SoundPlayer::masterVolume(); }
+
+// The quality table refuses an index it lacks with an error line.
+void setGraphicsQuality(int index) { sl::QualityLevels::global().set(index); }
+int graphicsQuality() { return sl::QualityLevels::global().current(); }
 
 void playParticleEffect(const sl::Ref<sl::Object>& effect) {
   sl::Object* o = effect.get();

@@ -17,7 +17,7 @@ inline constexpr const char* kMenuMusic = "Music";
 // The play scene entered from the mode and level selection.
 inline constexpr const char* kPlayScene = "GamePlay";
 
-// Sound player: named effects and named music on the current audio device.
+// The sound player of the run (nothing plays when there is none).
 void playSoundEffect(std::string_view name);
 void playClick();
 void playMusic(std::string_view name);
@@ -29,7 +29,6 @@ float masterVolume();
 // An index outside the table is refused with an error line.
 void setGraphicsQuality(int index);
 int graphicsQuality();
-inline constexpr int kQualityLevelCount = 7;
 
 // Plays the particle effect on an object: every component on it that offers
 // a "Play" operation is asked to play. Nothing happens for an empty reference.

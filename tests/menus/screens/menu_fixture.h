@@ -18,6 +18,8 @@
 #include "menus/vehicle_selection.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
@@ -168,7 +170,7 @@ inline Json menuScene() {
                  Json::array({button("Yes", mm("QuitButtonClickedYes")), button("No", mm("QuitButtonClickedNO"))})),
            panel("Store", false, Json::array(), Json::array({button("Close", mm("StoreClose"))})),
            panel("ShortLoading", true),
-           panel("LoadingScreen", false),
+           panel("LoadingScreen", false, Json::array({Json{{"type", "SceneLoader"}}})),
        })}};
 
   Json controller = {{"type", "MainMenuController"},
@@ -183,7 +185,8 @@ inline Json menuScene() {
                      {"storePanel", objRef("Canvas/Store")},
                      {"sceneLoader", objRef("Canvas/LoadingScreen")},
                      {"shortLoading", objRef("Canvas/ShortLoading")}};
-  return Json{{"objects", Json::array({Json{{"name", menu}, {"components", Json::array({controller})}}, canvas})}};
+  Json sound = {{"name", "Sound"}, {"components", Json::array({Json{{"type", "SoundPlayer"}}})}};
+  return Json{{"objects", Json::array({sound, Json{{"name", menu}, {"components", Json::array({controller})}}, canvas})}};
 }
 
 class MenuTest : public ::testing::Test {
@@ -191,6 +194,8 @@ class MenuTest : public ::testing::Test {
   void SetUp() override {
     sl::ui::registerUiTypes();
     sl::registerProfileTypes();
+    sl::registerAudioTypes();
+    menus::registerSceneLoaderTypes();
     menus::registerMenusTypes();
     sl::TypeRegistry::global().add<SparkProbe>("SparkProbe");
 
@@ -210,6 +215,7 @@ class MenuTest : public ::testing::Test {
 
     MainMenuController::instance.clear();
     SettingPannel::instance.clear();
+    sl::SoundPlayer::instance.clear();
     VehicleSelection::unlockVehicleFlag.fill(false);
     VehicleSelection::unlockVehicleFlag[0] = true;
     menus::setGraphicsQuality(2);
