@@ -17,8 +17,18 @@ bool Overlay::drawTexture(const Rect& r, Texture& texture, Color tint) {
   const bool open = p->drawing();
   if (!open) p->begin(screenWidth(), screenHeight());
   p->quad(r, &texture, tint);
-  if (!open) p->end();
+  if (open) p->flush();  // the texture may not outlive this call
+  else p->end();
   return true;
+}
+
+bool Overlay::drawGlTexture(const Rect& r, unsigned glTexture, int width, int height, Color tint) {
+  if (!glTexture) {
+    ++gRequests;
+    return false;
+  }
+  auto wrapped = Texture::wrapGl(glTexture, width, height);
+  return drawTexture(r, *wrapped, tint);
 }
 
 int Overlay::screenWidth() {

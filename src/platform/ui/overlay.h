@@ -17,6 +17,10 @@ class Overlay {
   // tinted. False when nothing can draw (no GL context, as in headless runs
   // without a screenshot); the request still counts.
   static bool drawTexture(const Rect& screenRect, Texture& texture, Color tint = Color::white());
+  // The same for a GL texture made elsewhere (the 3D renderer's textures:
+  // pass their GL name).
+  static bool drawGlTexture(const Rect& screenRect, unsigned glTexture, int width, int height,
+                            Color tint = Color::white());
   // Window size in pixels (the reference canvas when no UI system runs).
   static int screenWidth();
   static int screenHeight();

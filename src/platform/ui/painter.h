@@ -45,9 +45,10 @@ class Painter {
 
   // The atlas of a font as a texture (made on first use).
   Texture* fontTexture(const Font& font);
+  // Draws what is batched now.
+  void flush();
 
  private:
-  void flush();
   unsigned program_ = 0, vao_ = 0, vbo_ = 0;
   int screenLoc_ = -1, texLoc_ = -1;
   std::string error_;

@@ -39,7 +39,7 @@ void Slider::setValueWithoutNotify(float v) {
 void Slider::setValue(float v) {
   const float before = value();
   setValueWithoutNotify(v);
-  if (value() != before) invokeWithValue(onValueChanged, value());
+  if (value() != before) onValueChanged.invoke(value());
 }
 
 void Slider::setFromPointer(Vec2 p) {
@@ -86,19 +86,27 @@ void Slider::describe(TypeBuilder<Slider>& t) {
   t.op("SetValue", &Slider::setValue);
 }
 
-void invokeWithValue(const CallList& calls, float value) {
-  for (const BoundCall& c : calls.calls) {
+void ValueCallList::invoke(float value) const {
+  // Copy first: a call may rebind this list.
+  const std::vector<BoundCall> snapshot = calls.calls;
+  const std::vector<bool> mask = takesValue;
+  for (std::size_t i = 0; i < snapshot.size(); ++i) {
+    const BoundCall& c = snapshot[i];
     Object* target = c.target.get();
     if (!target) continue;
     Component* comp = target->findComponentByTypeName(c.component);
     if (!comp) {
-      Log::error("no component " + c.component + " on " + target->path() + " for " + c.method);
+      Log::error("bound call: " + target->path() + " has no " + c.component);
       continue;
     }
     Arg arg = c.arg;
-    if (std::holds_alternative<std::monostate>(arg) && comp->typeInfo())
+    const bool fromData = i < mask.size() && mask[i];
+    if (fromData) {
+      arg = value;
+    } else if (std::holds_alternative<std::monostate>(arg) && comp->typeInfo()) {
       if (const OperationInfo* op = comp->typeInfo()->operation(c.method); op && op->param == ParamKind::Float)
         arg = value;
+    }
     TypeRegistry::global().call(*comp, c.method, arg);
   }
 }
@@ -106,3 +114,31 @@ void invokeWithValue(const CallList& calls, float value) {
 void BackAction::describe(TypeBuilder<BackAction>& t) { t.field("onBack", &BackAction::onBack); }
 
 }  // namespace sl::ui
+
+namespace sl {
+
+void FieldCodec<ui::ValueCallList, void>::read(ui::ValueCallList& v, const Json& j, LoadContext& ctx) {
+  // Calls without an argument to a one-float operation take the value: give
+  // them a placeholder so the list reads like any other, and remember them.
+  Json copy = j;
+  std::vector<bool> mask;
+  if (copy.is_array()) {
+    for (Json& c : copy) {
+      bool takes = false;
+      if (c.is_object() && !c.contains("arg") && c.contains("component") && c.contains("method") &&
+          c["component"].is_string() && c["method"].is_string()) {
+        if (const TypeInfo* t = TypeRegistry::global().find(c["component"].get<std::string>()))
+          if (const OperationInfo* op = t->operation(c["method"].get<std::string>());
+              op && op->param == ParamKind::Float) {
+            c["arg"] = 0.0;
+            takes = true;
+          }
+      }
+      mask.push_back(takes);
+    }
+  }
+  FieldCodec<CallList>::read(v.calls, copy, ctx);
+  v.takesValue = std::move(mask);
+}
+
+}  // namespace sl

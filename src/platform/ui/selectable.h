@@ -70,12 +70,22 @@ class Button : public Selectable {
 // rectangles (optional) follow the value. onValueChanged runs when the value
 // changes; a bound call without an argument whose operation takes one float
 // is given the new value.
+// Bound calls that can be handed a value: a call written without an
+// argument to an operation that takes one float gets the value it is raised
+// with (so does a call added in code with no argument).
+struct ValueCallList {
+  CallList calls;
+  std::vector<bool> takesValue;  // per call, from data
+  void invoke(float value) const;
+  bool empty() const { return calls.empty(); }
+};
+
 class Slider : public Selectable {
  public:
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
-  CallList onValueChanged;
+  ValueCallList onValueChanged;
   Ref<UiRect> fillRect;
   Ref<UiRect> handleRect;
 
@@ -97,9 +107,6 @@ class Slider : public Selectable {
   float value_ = 0;
 };
 
-// Runs a bound call list, passing `value` to every call that has no
-// argument of its own and whose operation takes a float.
-void invokeWithValue(const CallList& calls, float value);
 
 // Escape (or the device's back key) runs the onBack calls of the last
 // active BackAction in tree order, the one of the panel on top.
@@ -110,3 +117,11 @@ class BackAction : public Component {
 };
 
 }  // namespace sl::ui
+
+namespace sl {
+template <>
+struct FieldCodec<ui::ValueCallList, void> {
+  static void read(ui::ValueCallList& v, const Json& j, LoadContext& ctx);
+  static Json write(const ui::ValueCallList& v) { return FieldCodec<CallList>::write(v.calls); }
+};
+}  // namespace sl

@@ -66,8 +66,10 @@ std::shared_ptr<Texture> Texture::fromAlpha(int width, int height, const std::ui
   return t;
 }
 
-std::shared_ptr<Texture> Texture::wrapGl(unsigned glName, int width, int height) {
+std::shared_ptr<Texture> Texture::wrapGl(unsigned glName, int width, int height,
+                                         std::shared_ptr<const void> owner) {
   std::shared_ptr<Texture> t(new Texture());
+  t->owner_ = std::move(owner);
   t->width_ = width;
   t->height_ = height;
   t->gl_ = glName;

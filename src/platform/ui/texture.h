@@ -35,8 +35,10 @@ class Texture {
   static std::shared_ptr<Texture> fromBytes(const std::uint8_t* data, std::size_t size,
                                             std::string* error = nullptr);
   static std::shared_ptr<Texture> fromAlpha(int width, int height, const std::uint8_t* alpha);
-  // Shows a GL texture owned by someone else.
-  static std::shared_ptr<Texture> wrapGl(unsigned glName, int width, int height);
+  // Shows a GL texture owned by someone else; `owner` (e.g. the renderer's
+  // texture) is kept alive as long as this is.
+  static std::shared_ptr<Texture> wrapGl(unsigned glName, int width, int height,
+                                         std::shared_ptr<const void> owner = {});
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -63,6 +65,7 @@ class Texture {
   std::vector<std::uint8_t> pixels_;
   unsigned gl_ = 0;
   bool owned_ = true;
+  std::shared_ptr<const void> owner_;
   unsigned version_ = 1, uploaded_ = 0;
   unsigned long long glGeneration_ = 0;
 };
