@@ -196,3 +196,25 @@ TEST_F(PlayFlow, NitroGaugeOperationsShowAndHideTheBar) {
 
 }  // namespace
 }  // namespace play::test
+
+#include "platform/render/particle_effect.h"
+#include "platform/render/render_types.h"
+
+namespace play::test {
+namespace {
+
+TEST_F(PlayFlow, PlatformHooksPlayThePickupEffectOfTheVehicle) {
+  sl::registerRenderTypes();
+  start(0, 0);
+  PlayServices::reset();  // the platform's hooks, not the recorder
+  sl::Object* fxObject = SceneObjectsContainer::Instance()->playerObject->child(0);
+  auto* fx = fxObject->addComponent<sl::ParticleEffect>();
+  frames(1);
+  game().CoinsCollection();
+  EXPECT_TRUE(fx->isPlaying());
+  run(9.5);  // stopped at 7 s; its last particles have run out since
+  EXPECT_FALSE(fx->isPlaying());
+}
+
+}  // namespace
+}  // namespace play::test
