@@ -1,5 +1,6 @@
 #pragma once
 // How each kind of field is read from and written to JSON.
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,6 +20,9 @@ class Component;
 class Asset;
 class LoadContext;
 template <class T, class Enable> struct FieldCodec;
+struct TypeInfo;
+template <class T> const TypeInfo* typeOf();
+const std::string& typeNameOf(const TypeInfo* t, const char* fallback);
 
 namespace codec_detail {
 [[noreturn]] void fail(LoadContext& ctx, const std::string& what);
@@ -29,6 +33,7 @@ Object* resolve(LoadContext& ctx, const std::string& path);
 Component* componentOn(Object* o, const std::string& typeName, bool (*is)(Component*),
                        LoadContext& ctx);
 Asset* asset(LoadContext& ctx, const std::string& path);
+void defer(LoadContext& ctx, std::function<void(LoadContext&)> fn);
 void checkTemplate(LoadContext& ctx, const std::string& path);
 void readCalls(CallList& v, const Json& j, LoadContext& ctx);
 Json writeCalls(const CallList& v);
@@ -142,13 +147,13 @@ struct FieldCodec<Ref<T>, void> {
     v.reset();
     if (path.empty()) return;
     Ref<T>* slot = &v;
-    ctx.defer([slot, path](LoadContext& c) {
+    codec_detail::defer(ctx, [slot, path](LoadContext& c) {
       Object* o = codec_detail::resolve(c, path);
       if constexpr (std::is_same_v<T, Object>) {
         slot->reset(o);
       } else {
         Component* comp = codec_detail::componentOn(
-            o, typeid(T).name(), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, c);
+            o, typeNameOf(typeOf<T>(), typeid(T).name()), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, c);
         slot->reset(dynamic_cast<T*>(comp));
       }
     });

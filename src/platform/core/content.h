@@ -73,7 +73,7 @@ class SceneBuilder : public LoadContext {
   [[noreturn]] void fail(const std::string& what) override;
 
   // Reads the fields of a record (component or asset) from a JSON object.
-  void readFields(void* self, const TypeInfo& type, const Json& j, const std::set<std::string>& skip);
+  void readFields(Tracked* self, const TypeInfo& type, const Json& j, const std::set<std::string>& skip);
 
  private:
   std::unique_ptr<Object> build(const Json& j, const std::string& parentPath, int depth);

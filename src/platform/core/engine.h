@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -30,7 +31,6 @@
 
 namespace sl {
 
-class Content;
 struct InvokeQueue;
 struct RoutineList;
 
@@ -185,6 +185,7 @@ class Engine {
   std::size_t behaviourHoles_ = 0;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Object>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponents_;
   struct DelayedDestroy { Ref<Object> obj; double due; };
   std::vector<DelayedDestroy> delayedDestroy_;
   std::unique_ptr<InvokeQueue> invokes_;

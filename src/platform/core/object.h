@@ -67,7 +67,7 @@ class Transform {
 
  private:
   friend class Object;
-  void touch() { ++version_; }
+  void touch();
   Object& owner_;
   Vec3 localPos_{};
   Quat localRot_{};

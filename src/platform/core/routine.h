@@ -22,7 +22,7 @@ enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, U
 struct WaitState {
   WaitKind kind = WaitKind::None;
   double until = 0;              // game or real time to wake at
-  unsigned long long frame = 0;  // frame in which the wait began
+  long long frame = -1;          // frame in which the wait began
   std::function<bool()> ready;   // for Until: polled each frame
 };
 

@@ -16,6 +16,7 @@ struct Time {
   float unscaledDelta = 0;               // this frame's real time (clamped)
   std::uint64_t frameCount = 0;
   bool inPhysicsStep = false;
+  bool inFrame = false;  // between the start and the end of Engine::frame
 
   // Scaled time of the current step: the step length inside a physics step,
   // the frame time elsewhere.

@@ -45,14 +45,14 @@ Arg argFromJson(const Json& j);
 
 struct FieldInfo {
   std::string name;
-  std::function<void(void* self, const Json& value, LoadContext& ctx)> read;
-  std::function<Json(const void* self)> write;
+  std::function<void(Tracked* self, const Json& value, LoadContext& ctx)> read;
+  std::function<Json(const Tracked* self)> write;
 };
 
 struct OperationInfo {
   std::string name;
   ParamKind param = ParamKind::None;
-  std::function<void(void* self, const Arg& arg)> call;
+  std::function<void(Tracked* self, const Arg& arg)> call;
 };
 
 struct TypeInfo {
@@ -115,7 +115,7 @@ class TypeBuilder {
 
   TypeBuilder& op(const char* name, void (T::*fn)()) {
     info_.operations.push_back({name, ParamKind::None,
-                                [fn](void* s, const Arg&) { (static_cast<T*>(s)->*fn)(); }});
+                                [fn](Tracked* s, const Arg&) { (static_cast<T*>(s)->*fn)(); }});
     return *this;
   }
   template <class A>
@@ -123,7 +123,7 @@ class TypeBuilder {
   // An operation written as a function (for class-wide operations and adapters).
   TypeBuilder& op(const char* name, ParamKind kind, std::function<void(T&, const Arg&)> fn) {
     info_.operations.push_back(
-        {name, kind, [fn](void* s, const Arg& a) { fn(*static_cast<T*>(s), a); }});
+        {name, kind, [fn](Tracked* s, const Arg& a) { fn(*static_cast<T*>(s), a); }});
     return *this;
   }
   TypeInfo& info() { return info_; }
@@ -169,10 +169,10 @@ TypeBuilder<T>& TypeBuilder<T>::field(const char* name, M B::*member) {
   static_assert(std::is_base_of_v<B, T>, "field of another class");
   info_.fields.push_back(
       {name,
-       [member](void* s, const Json& j, LoadContext& ctx) {
+       [member](Tracked* s, const Json& j, LoadContext& ctx) {
          FieldCodec<M>::read(static_cast<T*>(s)->*member, j, ctx);
        },
-       [member](const void* s) { return FieldCodec<M>::write(static_cast<const T*>(s)->*member); }});
+       [member](const Tracked* s) { return FieldCodec<M>::write(static_cast<const T*>(s)->*member); }});
   return *this;
 }
 
@@ -190,7 +190,7 @@ template <class T>
 template <class A>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, void (T::*fn)(A)) {
   constexpr ParamKind k = paramKindOf<A>();
-  info_.operations.push_back({name, k, [fn](void* s, const Arg& a) {
+  info_.operations.push_back({name, k, [fn](Tracked* s, const Arg& a) {
                                 using D = std::decay_t<A>;
                                 T* self = static_cast<T*>(s);
                                 if constexpr (k == ParamKind::Bool) (self->*fn)(std::get<bool>(a));

@@ -1,0 +1,316 @@
+#include "platform/core/content.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace sl {
+
+#ifndef STUNTLINE_CONTENT_DIR
+#define STUNTLINE_CONTENT_DIR "content"
+#endif
+
+Content::Content() {
+  const char* env = std::getenv("STUNTLINE_CONTENT_DIR");
+  root_ = env && *env ? std::filesystem::path(env) : std::filesystem::path(STUNTLINE_CONTENT_DIR);
+}
+
+void Content::setRoot(std::filesystem::path root) {
+  root_ = std::move(root);
+  files_.clear();
+  assets_.clear();
+  scenes_.reset();
+}
+
+const Json& Content::json(const std::string& path) {
+  if (auto it = overlays_.find(path); it != overlays_.end()) return it->second;
+  if (auto it = files_.find(path); it != files_.end()) return it->second;
+  const std::string file = path + ".json";
+  std::ifstream in(root_ / file, std::ios::binary);
+  if (!in) throw LoadError(file, "", "", "file not found under " + root_.string());
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Json j = Json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded()) throw LoadError(file, "", "", "not valid JSON");
+  return files_.emplace(path, std::move(j)).first->second;
+}
+
+bool Content::exists(const std::string& path) const {
+  if (overlays_.count(path) || files_.count(path)) return true;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(root_ / (path + ".json"), ec);
+}
+
+void Content::put(const std::string& path, Json value) {
+  overlays_[path] = std::move(value);
+  assets_.erase(path);
+  if (path == "scenes/index") scenes_.reset();
+}
+
+void Content::forget(const std::string& path) {
+  overlays_.erase(path);
+  files_.erase(path);
+  assets_.erase(path);
+}
+
+Asset* Content::asset(const std::string& path) {
+  if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
+  const Json& j = json(path);
+  const std::string file = path + ".json";
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    throw LoadError(file, "", "type", "a data asset names its type");
+  const std::string typeName = j["type"].get<std::string>();
+  const TypeInfo* t = TypeRegistry::global().find(typeName);
+  if (!t || !t->isAsset) throw LoadError(file, "", "type", "unknown data asset type '" + typeName + "'");
+  std::unique_ptr<Asset> a = t->createAsset();
+  a->type_ = t;
+  a->path_ = path;
+  SceneBuilder b(*this, file);
+  b.readFields(a.get(), *t, j, {"type"});
+  Asset* raw = a.get();
+  assets_[path] = std::move(a);
+  return raw;
+}
+
+const std::vector<std::string>& Content::sceneNames() {
+  if (!scenes_) {
+    scenes_.emplace();
+    try {
+      const Json& j = json("scenes/index");
+      if (j.contains("scenes") && j["scenes"].is_array())
+        for (auto& n : j["scenes"])
+          if (n.is_string()) scenes_->push_back(n.get<std::string>());
+    } catch (const LoadError& e) {
+      Log::error(std::string("scene list: ") + e.what());
+    }
+  }
+  return *scenes_;
+}
+
+int Content::sceneIndex(const std::string& name) {
+  const auto& n = sceneNames();
+  for (std::size_t i = 0; i < n.size(); ++i)
+    if (n[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<std::unique_ptr<Object>> Content::buildScene(const std::string& name) {
+  const std::string path = scenePath(name);
+  const Json& j = json(path);
+  SceneBuilder b(*this, path + ".json");
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+    b.fail("a scene file holds {\"objects\": [...]}");
+  return b.buildAll(j["objects"]);
+}
+
+std::unique_ptr<Object> Content::buildTemplate(const std::string& path) {
+  const Json& j = json(path);
+  SceneBuilder b(*this, path + ".json");
+  return b.buildOne(j);
+}
+
+// ---- SceneBuilder ------------------------------------------------------------
+
+namespace {
+constexpr int kMaxTemplateDepth = 24;
+thread_local int t_templateDepth = 0;
+}  // namespace
+
+SceneBuilder::SceneBuilder(Content& content, std::string file) : content_(content), file_(std::move(file)) {}
+
+void SceneBuilder::fail(const std::string& what) { throw LoadError(file_, objectPath_, field_, what); }
+
+namespace {
+[[noreturn]] void failWith(SceneBuilder& b, const std::string& what) {
+  b.fail(what);
+  throw std::logic_error(what);  // fail() always throws
+}
+}  // namespace
+
+void SceneBuilder::defer(std::function<void(LoadContext&)> fn) {
+  deferred_.push_back({std::move(fn), objectPath_, field_});
+}
+
+Object* SceneBuilder::resolveObject(const std::string& path) {
+  auto slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (Object* top : tops_) {
+    if (top->name() != head) continue;
+    if (slash == std::string::npos) return top;
+    if (Object* o = top->find(std::string_view(path).substr(slash + 1))) return o;
+  }
+  failWith(*this, "no object at '" + path + "' in this file");
+}
+
+Asset* SceneBuilder::loadAsset(const std::string& path) {
+  try {
+    return content_.asset(path);
+  } catch (const LoadError& e) {
+    failWith(*this, std::string("asset '") + path + "': " + e.what());
+  }
+}
+
+void SceneBuilder::checkTemplate(const std::string& path) {
+  if (!content_.exists(path)) fail("no template '" + path + "'");
+}
+
+std::vector<std::unique_ptr<Object>> SceneBuilder::buildAll(const Json& objects) {
+  std::vector<std::unique_ptr<Object>> out;
+  if (!objects.is_array()) fail("expected a list of objects");
+  for (auto& j : objects) {
+    out.push_back(build(j, "", 0));
+    tops_.push_back(out.back().get());
+  }
+  resolveAll();
+  return out;
+}
+
+std::unique_ptr<Object> SceneBuilder::buildOne(const Json& object) {
+  auto o = build(object, "", 0);
+  tops_.push_back(o.get());
+  resolveAll();
+  return o;
+}
+
+void SceneBuilder::resolveAll() {
+  for (auto& d : deferred_) {
+    objectPath_ = d.objectPath;
+    field_ = d.field;
+    d.fn(*this);
+  }
+  deferred_.clear();
+  objectPath_.clear();
+  field_.clear();
+}
+
+void SceneBuilder::applyTransform(Object& o, const Json& t) {
+  if (!t.is_object()) fail("transform must be an object");
+  Transform& tr = o.transform();
+  std::string saved = field_;
+  for (auto& [k, v] : t.items()) {
+    field_ = "transform." + k;
+    if (k == "position") { Vec3 p; FieldCodec<Vec3>::read(p, v, *this); tr.setLocalPosition(p); }
+    else if (k == "rotation") { Quat q; FieldCodec<Quat>::read(q, v, *this); tr.setLocalRotation(q); }
+    else if (k == "scale") { Vec3 s; FieldCodec<Vec3>::read(s, v, *this); tr.setLocalScale(s); }
+    else fail("unknown transform key");
+  }
+  field_ = saved;
+}
+
+void SceneBuilder::readFields(Tracked* self, const TypeInfo& type, const Json& j, const std::set<std::string>& skip) {
+  for (auto& [k, v] : j.items()) {
+    if (skip.count(k)) continue;
+    field_ = k;
+    const FieldInfo* f = type.field(k);
+    if (!f) fail(type.name + " has no field '" + k + "'");
+    f->read(self, v, *this);
+  }
+  field_.clear();
+}
+
+void SceneBuilder::addComponents(Object& o, const Json& list) {
+  if (!list.is_array()) fail("components must be a list");
+  for (auto& cj : list) {
+    field_.clear();
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      field_ = "components";
+      fail("a component names its type");
+    }
+    const std::string typeName = cj["type"].get<std::string>();
+    const TypeInfo* t = TypeRegistry::global().find(typeName);
+    if (!t || t->isAsset) {
+      field_ = "components";
+      fail("unknown component type '" + typeName + "'");
+    }
+    std::unique_ptr<Component> c = TypeRegistry::global().createComponent(typeName);
+    if (cj.contains("enabled")) {
+      field_ = typeName + ".enabled";
+      if (!cj["enabled"].is_boolean()) fail("expected true or false");
+      c->setEnabled(cj["enabled"].get<bool>());
+    }
+    Component* raw = c.get();
+    o.addComponent(std::move(c), false);
+    std::string prefix = typeName + ".";
+    for (auto& [k, v] : cj.items()) {
+      if (k == "type" || k == "enabled") continue;
+      field_ = prefix + k;
+      const FieldInfo* f = t->field(k);
+      if (!f) fail(typeName + " has no field '" + k + "'");
+      f->read(raw, v, *this);
+    }
+    field_.clear();
+  }
+}
+
+std::unique_ptr<Object> SceneBuilder::build(const Json& j, const std::string& parentPath, int depth) {
+  if (!j.is_object()) {
+    objectPath_ = parentPath;
+    field_.clear();
+    fail("an object must be a JSON object");
+  }
+  std::unique_ptr<Object> o;
+  std::string name;
+  if (j.contains("template")) {
+    // A copy of another template, with optional overrides.
+    if (!j["template"].is_string()) { objectPath_ = parentPath; field_ = "template"; fail("template is a path"); }
+    const std::string tpath = j["template"].get<std::string>();
+    objectPath_ = parentPath;
+    field_ = "template";
+    if (t_templateDepth >= kMaxTemplateDepth) fail("templates nest too deep");
+    if (!content_.exists(tpath)) fail("no template '" + tpath + "'");
+    ++t_templateDepth;
+    try {
+      SceneBuilder inner(content_, tpath + ".json");
+      o = inner.buildOne(content_.json(tpath));
+    } catch (...) {
+      --t_templateDepth;
+      throw;
+    }
+    --t_templateDepth;
+    name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : o->name();
+  } else {
+    name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Object";
+    o = std::make_unique<Object>(name);
+  }
+  o->setName(name);
+  const std::string myPath = parentPath.empty() ? name : parentPath + "/" + name;
+  objectPath_ = myPath;
+  field_.clear();
+
+  for (auto& [k, v] : j.items()) {
+    objectPath_ = myPath;
+    field_ = k;
+    if (k == "name" || k == "template" || k == "children" || k == "components") continue;
+    if (k == "tag") {
+      if (!v.is_string()) fail("expected a string");
+      o->setTag(v.get<std::string>());
+    } else if (k == "active") {
+      if (!v.is_boolean()) fail("expected true or false");
+      o->activeSelf_ = v.get<bool>();
+    } else if (k == "transform") {
+      applyTransform(*o, v);
+    } else if (k == "position" || k == "rotation" || k == "scale") {
+      applyTransform(*o, Json{{k, v}});
+    } else {
+      fail("unknown object key");
+    }
+  }
+  field_.clear();
+  // On a template copy, extra components come after the template's own.
+  if (j.contains("components")) addComponents(*o, j["components"]);
+  if (j.contains("children")) {
+    const Json& ch = j["children"];
+    if (!ch.is_array()) { objectPath_ = myPath; field_ = "children"; fail("children must be a list"); }
+    for (auto& cj : ch) {
+      auto child = build(cj, myPath, depth + 1);
+      child->parent_ = o.get();
+      o->children_.push_back(std::move(child));
+    }
+  }
+  objectPath_ = myPath;
+  return o;
+}
+
+}  // namespace sl

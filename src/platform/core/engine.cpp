@@ -1,0 +1,800 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/content.h"
+#include "platform/core/type_registry.h"
+
+namespace sl {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kEps = 1e-9;
+constexpr int kMaxStepsPerFrame = 100;
+}  // namespace
+
+// ---- delayed calls ----------------------------------------------------------
+
+struct InvokeQueue {
+  struct Entry {
+    double due;
+    std::uint64_t seq;
+    float rate;  // > 0 repeats
+    Ref<Behaviour> target;
+    const Behaviour* owner;
+    const OperationInfo* op;
+    bool dead;
+  };
+  std::vector<Entry> heap;
+  std::uint64_t nextSeq = 0;
+  // The entry being run: its due time is the base of calls it schedules, so
+  // chains of delays do not drift by a frame per link.
+  bool running = false;
+  double runningDue = 0;
+  const Behaviour* runningOwner = nullptr;
+  const OperationInfo* runningOp = nullptr;
+  bool runningCancelled = false;
+
+  static bool later(const Entry& a, const Entry& b) {
+    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+  }
+  void push(Entry e) {
+    heap.push_back(std::move(e));
+    std::push_heap(heap.begin(), heap.end(), later);
+  }
+  Entry pop() {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    Entry e = std::move(heap.back());
+    heap.pop_back();
+    return e;
+  }
+};
+
+// ---- routines ---------------------------------------------------------------
+
+struct RoutineList {
+  struct Entry {
+    Routine::Handle h;
+    Ref<Behaviour> owner;
+    const Behaviour* ownerPtr;
+    std::shared_ptr<char> token;
+    bool stopped = false;
+  };
+  std::vector<Entry> list;
+  int depth = 0;  // > 0 while a routine is being resumed
+
+  void sweep() {
+    if (depth > 0) return;
+    auto it = std::remove_if(list.begin(), list.end(), [](Entry& e) {
+      if (e.stopped || !e.h || e.h.done()) {
+        if (e.h) e.h.destroy();
+        e.h = {};
+        return true;
+      }
+      return false;
+    });
+    list.erase(it, list.end());
+  }
+};
+
+// ---- engine -----------------------------------------------------------------
+
+Engine::Engine()
+    : content_(std::make_unique<Content>()),
+      loaded_(std::make_unique<Scene>("Untitled", -1)),
+      persistent_(std::make_unique<Scene>("Persistent", -1)),
+      invokes_(std::make_unique<InvokeQueue>()),
+      routines_(std::make_unique<RoutineList>()) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Free everything without callbacks: systems may already be gone.
+  for (auto& e : routines_->list)
+    if (e.h) e.h.destroy();
+  routines_->list.clear();
+  behaviours_.clear();
+  startQueue_.clear();
+  loaded_.reset();
+  persistent_.reset();
+  g_current = previous_;
+}
+
+Engine& Engine::current() { return *g_current; }
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+void Engine::addSystem(System* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+void Engine::removeSystem(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+Object* Scene::findRoot(std::string_view name) const {
+  for (auto& r : roots_)
+    if (r->name() == name) return r.get();
+  return nullptr;
+}
+
+// ---- creation ---------------------------------------------------------------
+
+Object* Engine::createObject(const std::string& name, Object* parent) {
+  auto o = std::make_unique<Object>(name);
+  Object* raw = o.get();
+  std::vector<std::unique_ptr<Object>> v;
+  v.push_back(std::move(o));
+  attach(std::move(v), parent);
+  return raw;
+}
+
+Object* Engine::instantiate(const TemplateRef& t, Object* parent) {
+  if (!t) return nullptr;
+  std::unique_ptr<Object> root;
+  try {
+    root = content_->buildTemplate(t.path);
+  } catch (const LoadError& e) {
+    Log::error(std::string("template not copied: ") + e.what());
+    return nullptr;
+  }
+  Object* raw = root.get();
+  std::vector<std::unique_ptr<Object>> v;
+  v.push_back(std::move(root));
+  attach(std::move(v), parent);
+  return raw;
+}
+
+Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Object* parent) {
+  if (!t) return nullptr;
+  std::unique_ptr<Object> root;
+  try {
+    root = content_->buildTemplate(t.path);
+  } catch (const LoadError& e) {
+    Log::error(std::string("template not copied: ") + e.what());
+    return nullptr;
+  }
+  Object* raw = root.get();
+  // The pose is a world pose; store it relative to the parent before the
+  // creation steps run, so they see where the copy is.
+  if (parent) {
+    raw->transform().setLocalPosition(parent->transform().inverseTransformPoint(position));
+    raw->transform().setLocalRotation(parent->transform().rotation().conjugate() * rotation);
+  } else {
+    raw->transform().setLocalPosition(position);
+    raw->transform().setLocalRotation(rotation);
+  }
+  std::vector<std::unique_ptr<Object>> v;
+  v.push_back(std::move(root));
+  attach(std::move(v), parent);
+  return raw;
+}
+
+void Engine::attach(std::vector<std::unique_ptr<Object>> roots, Object* parent, Scene* scene) {
+  Scene* target = parent ? parent->scene_ : (scene ? scene : loaded_.get());
+  std::vector<Object*> tops;
+  for (auto& r : roots) {
+    Object* o = r.get();
+    o->parent_ = parent;
+    tops.push_back(o);
+    if (parent) parent->children_.push_back(std::move(r));
+    else target->roots_.push_back(std::move(r));
+    std::vector<Object*> tree;
+    o->collectTree(tree);
+    for (Object* x : tree) {
+      x->scene_ = target;
+      x->activeInHierarchy_ = false;
+    }
+    std::vector<Object*> changed;
+    o->refreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true, changed);
+  }
+  for (Object* o : tops) runCreation(*o);
+}
+
+void Engine::runCreation(Object& root) {
+  std::vector<Object*> tree;
+  root.collectTree(tree);
+  std::vector<Ref<Object>> refs(tree.begin(), tree.end());
+  for (auto& r : refs) {
+    Object* o = r.get();
+    if (!o || !o->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.removed_) continue;
+      if (!c.created_) createComponent(c);
+      if (!r.get() || !o->activeInHierarchy_) break;
+      if (c.enabled_ && !c.enabledCalled_) enableComponent(c);
+      if (!r.get() || !o->activeInHierarchy_) break;
+    }
+  }
+}
+
+void Engine::createComponent(Component& c) {
+  c.created_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) registerBehaviour(*b);
+  Ref<Component> alive(&c);
+  c.onCreate();
+}
+
+void Engine::enableComponent(Component& c) {
+  c.enabledCalled_ = true;
+  c.onEnable();
+}
+
+void Engine::disableComponent(Component& c) {
+  c.enabledCalled_ = false;
+  c.onDisable();
+}
+
+void Engine::registerBehaviour(Behaviour& b) {
+  b.listIndex_ = static_cast<int>(behaviours_.size());
+  behaviours_.push_back(&b);
+  b.inStartQueue_ = true;
+  startQueue_.emplace_back(&b);
+}
+
+void Engine::unregisterBehaviour(Behaviour& b) {
+  if (b.listIndex_ >= 0 && static_cast<std::size_t>(b.listIndex_) < behaviours_.size() &&
+      behaviours_[b.listIndex_] == &b) {
+    behaviours_[b.listIndex_] = nullptr;
+    ++behaviourHoles_;
+  }
+  b.listIndex_ = -1;
+}
+
+void Engine::sweepBehaviourList() {
+  if (behaviourHoles_ == 0) return;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < behaviours_.size(); ++r) {
+    if (Behaviour* b = behaviours_[r]) {
+      b->listIndex_ = static_cast<int>(w);
+      behaviours_[w++] = b;
+    }
+  }
+  behaviours_.resize(w);
+  behaviourHoles_ = 0;
+}
+
+std::size_t Engine::behaviourCount() const { return behaviours_.size() - behaviourHoles_; }
+
+void Engine::componentAdded(Component& c) {
+  Object& o = c.object();
+  if (!o.activeInHierarchy_) return;
+  Ref<Component> alive(&c);
+  if (!c.created_) createComponent(c);
+  if (alive && c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy_) enableComponent(c);
+}
+
+void Engine::activationChanged(const std::vector<Object*>& changed) {
+  std::vector<Ref<Object>> refs(changed.begin(), changed.end());
+  for (auto& r : refs) {
+    Object* o = r.get();
+    if (!o) continue;
+    if (o->activeInHierarchy_) {
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.removed_) continue;
+        if (!c.created_) createComponent(c);
+        if (!r.get() || !o->activeInHierarchy_) break;
+        if (c.enabled_ && !c.enabledCalled_) enableComponent(c);
+        if (!r.get() || !o->activeInHierarchy_) break;
+      }
+    } else {
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.enabledCalled_) disableComponent(c);
+        if (!r.get()) break;
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) stopRoutines(*b);
+      }
+    }
+  }
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+  if (!c.object().activeInHierarchy_ || !c.created_ || c.removed_) return;
+  if (c.enabled_ && !c.enabledCalled_) enableComponent(c);
+  else if (!c.enabled_ && c.enabledCalled_) disableComponent(c);
+}
+
+// ---- destruction ------------------------------------------------------------
+
+void Engine::destroy(Object* o, float delay) {
+  if (!o || !o->alive()) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({Ref<Object>(o), time_.gameTime + delay});
+    return;
+  }
+  if (o->markedForDestroy_) return;
+  std::vector<Object*> tree;
+  o->collectTree(tree);
+  for (Object* x : tree) x->markedForDestroy_ = true;
+  pendingDestroy_.emplace_back(o);
+}
+
+void Engine::destroy(Component* c) {
+  if (!c || c->removed_) return;
+  c->removed_ = true;
+  // The component stops taking part at once and is torn down at the end of the frame.
+  pendingComponents_.emplace_back(c);
+}
+
+void Engine::destroyImmediate(Object* o) {
+  if (o && o->alive()) destroyNow(o);
+}
+
+void Engine::destroyNow(Object* o) {
+  Ref<Object> root(o);
+  std::vector<Object*> tree;
+  o->collectTree(tree);
+  std::vector<Ref<Object>> refs(tree.begin(), tree.end());
+  for (Object* x : tree) x->markedForDestroy_ = true;
+  // Disabled steps, then destruction steps, over the whole tree.
+  for (auto& r : refs) {
+    Object* x = r.get();
+    if (!x) continue;
+    for (std::size_t i = 0; i < x->components_.size(); ++i) {
+      Component& c = *x->components_[i];
+      if (c.enabledCalled_) disableComponent(c);
+    }
+  }
+  for (auto& r : refs) {
+    Object* x = r.get();
+    if (!x) continue;
+    for (std::size_t i = 0; i < x->components_.size(); ++i) {
+      Component& c = *x->components_[i];
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        stopRoutines(*b);
+        unregisterBehaviour(*b);
+      }
+      if (c.created_) {
+        c.created_ = false;
+        c.onDestroy();
+      }
+    }
+  }
+  Object* victim = root.get();
+  if (!victim) return;
+  std::unique_ptr<Object> owned;
+  auto takeFrom = [&](std::vector<std::unique_ptr<Object>>& v) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (it->get() == victim) { owned = std::move(*it); v.erase(it); return; }
+  };
+  if (victim->parent_) takeFrom(victim->parent_->children_);
+  else if (victim->scene_) takeFrom(victim->scene_->roots_);
+  // Objects that were never in a scene belong to whoever built them.
+  owned.reset();
+}
+
+void Engine::flushDestroyed() {
+  // Components first: removing a component keeps its object.
+  while (!pendingComponents_.empty()) {
+    auto batch = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c) continue;
+      if (c->enabledCalled_) disableComponent(*c);
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        stopRoutines(*b);
+        unregisterBehaviour(*b);
+      }
+      if (c->created_) {
+        c->created_ = false;
+        c->onDestroy();
+      }
+      if (!r.get()) continue;
+      auto& v = c->object().components_;
+      v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+    }
+  }
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& r : batch)
+      if (Object* o = r.get()) destroyNow(o);
+  }
+}
+
+void Engine::keepAcrossLoads(Object* o) {
+  if (!o) return;
+  while (o->parent_) o = o->parent_;
+  if (o->scene_ != loaded_.get()) return;
+  auto& roots = loaded_->roots_;
+  for (auto it = roots.begin(); it != roots.end(); ++it) {
+    if (it->get() == o) {
+      persistent_->roots_.push_back(std::move(*it));
+      roots.erase(it);
+      std::vector<Object*> tree;
+      o->collectTree(tree);
+      for (Object* x : tree) x->scene_ = persistent_.get();
+      return;
+    }
+  }
+}
+
+// ---- searches ---------------------------------------------------------------
+
+static void walkActive(Object* o, const std::function<bool(Object&)>& fn, bool includeInactive, bool& stop) {
+  if (stop || (!includeInactive && !o->activeInHierarchy())) return;
+  if (fn(*o)) { stop = true; return; }
+  for (std::size_t i = 0; i < o->childCount(); ++i) walkActive(o->child(i), fn, includeInactive, stop);
+}
+
+Object* Engine::findWithTag(std::string_view tag) const {
+  Object* found = nullptr;
+  bool stop = false;
+  for (Scene* s : {loaded_.get(), persistent_.get()})
+    for (auto& r : s->roots())
+      walkActive(r.get(), [&](Object& o) { if (o.tag() == tag) { found = &o; return true; } return false; }, false, stop);
+  return found;
+}
+
+std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  bool stop = false;
+  for (Scene* s : {loaded_.get(), persistent_.get()})
+    for (auto& r : s->roots())
+      walkActive(r.get(), [&](Object& o) { if (o.tag() == tag) out.push_back(&o); return false; }, false, stop);
+  return out;
+}
+
+Object* Engine::find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    auto slash = nameOrPath.find('/');
+    std::string_view head = nameOrPath.substr(0, slash);
+    for (Scene* s : {loaded_.get(), persistent_.get()})
+      if (Object* r = s->findRoot(head))
+        if (Object* o = r->find(nameOrPath.substr(slash + 1))) return o;
+    return nullptr;
+  }
+  for (Scene* s : {loaded_.get(), persistent_.get()})
+    if (Object* r = s->findRoot(nameOrPath)) return r;
+  Object* found = nullptr;
+  bool stop = false;
+  for (Scene* s : {loaded_.get(), persistent_.get()})
+    for (auto& r : s->roots())
+      walkActive(r.get(), [&](Object& o) { if (o.name() == nameOrPath) { found = &o; return true; } return false; }, false, stop);
+  return found;
+}
+
+void Engine::forEachObject(const std::function<void(Object&)>& fn, bool includeInactive) const {
+  bool stop = false;
+  for (Scene* s : {loaded_.get(), persistent_.get()})
+    for (auto& r : s->roots())
+      walkActive(r.get(), [&](Object& o) { fn(o); return false; }, includeInactive, stop);
+}
+
+// ---- scenes -----------------------------------------------------------------
+
+void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
+
+void Engine::loadScene(int buildIndex) {
+  const auto& names = content_->sceneNames();
+  if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= names.size()) {
+    Log::error("no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  loadScene(names[buildIndex]);
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneInBackground(const std::string& name) {
+  auto op = std::make_shared<SceneLoad>();
+  op->sceneName = name;
+  backgroundLoad_ = op;
+  backgroundBuilt_.clear();
+  backgroundBuiltReady_ = false;
+  return op;
+}
+
+bool Engine::sceneSwitchPending() const { return !pendingScene_.empty() || backgroundLoad_ != nullptr; }
+
+bool Engine::loadSceneNow(const std::string& name) { return switchTo(name, nullptr); }
+
+bool Engine::switchTo(const std::string& name, std::vector<std::unique_ptr<Object>>* prebuilt) {
+  std::vector<std::unique_ptr<Object>> roots;
+  if (prebuilt) {
+    roots = std::move(*prebuilt);
+  } else {
+    try {
+      roots = content_->buildScene(name);
+    } catch (const LoadError& e) {
+      Log::error(std::string("scene not loaded: ") + e.what());
+      return false;
+    }
+  }
+  // Unload the old scene: every root object goes, with its callbacks.
+  std::vector<Ref<Object>> old;
+  for (auto& r : loaded_->roots()) old.emplace_back(r.get());
+  for (auto& r : old)
+    if (Object* o = r.get()) destroyNow(o);
+  loaded_ = std::make_unique<Scene>(name, content_->sceneIndex(name));
+  attach(std::move(roots), nullptr, loaded_.get());
+  for (System* s : std::vector<System*>(systems_)) s->sceneChanged();
+  return true;
+}
+
+void Engine::processSceneSwitch() {
+  if (backgroundLoad_) {
+    auto op = backgroundLoad_;
+    if (!backgroundBuiltReady_) {
+      try {
+        backgroundBuilt_ = content_->buildScene(op->sceneName);
+        backgroundBuiltReady_ = true;
+        op->progress = 0.9f;
+      } catch (const LoadError& e) {
+        Log::error(std::string("scene not loaded: ") + e.what());
+        op->failed = true;
+        op->done = true;
+        backgroundLoad_.reset();
+      }
+    } else if (op->allowSwitch) {
+      backgroundLoad_.reset();
+      backgroundBuiltReady_ = false;
+      auto built = std::move(backgroundBuilt_);
+      backgroundBuilt_.clear();
+      pendingScene_.clear();
+      switchTo(op->sceneName, &built);
+      op->progress = 1.0f;
+      op->done = true;
+      return;
+    }
+  }
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    switchTo(name, nullptr);
+  }
+}
+
+// ---- delayed calls ----------------------------------------------------------
+
+void Engine::invoke(Behaviour& b, std::string_view op, float delay, float rate) {
+  const TypeInfo* t = b.typeInfo();
+  const OperationInfo* info = t ? t->operation(op) : nullptr;
+  if (!info) {
+    Log::error("delayed call: " + (t ? t->name : std::string("unregistered type")) + " has no operation " +
+               std::string(op));
+    return;
+  }
+  if (info->param != ParamKind::None) {
+    Log::error("delayed call: " + t->name + "." + info->name + " takes an argument");
+    return;
+  }
+  double base = invokes_->running ? invokes_->runningDue : time_.gameTime;
+  invokes_->push({base + std::max(0.0f, delay), invokes_->nextSeq++, rate, Ref<Behaviour>(&b), &b, info, false});
+}
+
+void Engine::cancelInvoke(Behaviour& b, std::string_view op) {
+  for (auto& e : invokes_->heap)
+    if (e.owner == &b && (op.empty() || e.op->name == op)) e.dead = true;
+  if (invokes_->running && invokes_->runningOwner == &b && (op.empty() || invokes_->runningOp->name == op))
+    invokes_->runningCancelled = true;
+}
+
+bool Engine::isInvoking(const Behaviour& b, std::string_view op) const {
+  for (auto& e : invokes_->heap)
+    if (!e.dead && e.owner == &b && e.target && (op.empty() || e.op->name == op)) return true;
+  return false;
+}
+
+std::size_t Engine::pendingInvokes() const {
+  std::size_t n = 0;
+  for (auto& e : invokes_->heap)
+    if (!e.dead && e.target) ++n;
+  return n;
+}
+
+void Engine::runDueInvokes() {
+  InvokeQueue& q = *invokes_;
+  const std::uint64_t limit = q.nextSeq;
+  const double now = time_.gameTime;
+  // Calls scheduled during this pass run next frame at the earliest.
+  std::vector<InvokeQueue::Entry> scheduledNow;
+  while (!q.heap.empty() && q.heap.front().due <= now + kEps) {
+    if (q.heap.front().seq >= limit) {
+      scheduledNow.push_back(q.pop());
+      continue;
+    }
+    InvokeQueue::Entry e = q.pop();
+    Behaviour* b = e.target.get();
+    if (e.dead || !b) continue;
+    q.running = true;
+    q.runningDue = e.due;
+    q.runningOwner = e.owner;
+    q.runningOp = e.op;
+    q.runningCancelled = false;
+    e.op->call(b, Arg{});
+    q.running = false;
+    if (e.rate > 0 && !q.runningCancelled && e.target) {
+      e.due += e.rate;
+      e.seq = q.nextSeq++;
+      q.push(std::move(e));
+    }
+  }
+  for (auto& e : scheduledNow) q.push(std::move(e));
+}
+
+// ---- routines ---------------------------------------------------------------
+
+RoutineHandle Engine::startRoutine(Behaviour& b, Routine r) {
+  Routine::Handle h = r.release();
+  if (!h) return {};
+  if (h.done()) {
+    h.destroy();
+    return {};
+  }
+  RoutineList::Entry e;
+  e.h = h;
+  e.owner.reset(&b);
+  e.ownerPtr = &b;
+  e.token = std::make_shared<char>(0);
+  RoutineHandle handle{e.token};
+  routines_->list.push_back(std::move(e));
+  return handle;
+}
+
+void Engine::stopRoutine(const RoutineHandle& h) {
+  auto t = h.token.lock();
+  if (!t) return;
+  for (auto& e : routines_->list)
+    if (e.token == t) {
+      e.stopped = true;
+      e.token.reset();
+    }
+  routines_->sweep();
+}
+
+void Engine::stopRoutines(const Behaviour& b) {
+  bool any = false;
+  for (auto& e : routines_->list)
+    if (e.ownerPtr == &b && !e.stopped) {
+      e.stopped = true;
+      e.token.reset();
+      any = true;
+    }
+  if (any) routines_->sweep();
+}
+
+std::size_t Engine::runningRoutines() const {
+  std::size_t n = 0;
+  for (auto& e : routines_->list)
+    if (!e.stopped && e.h && !e.h.done() && e.owner) ++n;
+  return n;
+}
+
+void Engine::resumeRoutines(bool endOfFramePass) {
+  RoutineList& rl = *routines_;
+  const std::size_t n = rl.list.size();
+  for (std::size_t i = 0; i < n && i < rl.list.size(); ++i) {
+    if (rl.list[i].stopped) continue;
+    if (!rl.list[i].owner) {
+      rl.list[i].stopped = true;
+      rl.list[i].token.reset();
+      continue;
+    }
+    Routine::Handle h = rl.list[i].h;
+    if (!h || h.done()) continue;
+    WaitState& w = h.promise().wait;
+    bool ready = false;
+    if (endOfFramePass) {
+      ready = w.kind == WaitKind::EndOfFrame;
+    } else if (static_cast<long long>(time_.frameCount) > w.frame) {
+      switch (w.kind) {
+        case WaitKind::None:
+        case WaitKind::NextFrame: ready = true; break;
+        case WaitKind::ScaledSeconds: ready = time_.gameTime + kEps >= w.until; break;
+        case WaitKind::RealSeconds: ready = time_.realTime + kEps >= w.until; break;
+        case WaitKind::Until: ready = !w.ready || w.ready(); break;
+        case WaitKind::EndOfFrame: ready = false; break;
+      }
+    }
+    if (!ready) continue;
+    w.kind = WaitKind::None;
+    ++rl.depth;
+    h.resume();
+    --rl.depth;
+    if (i < rl.list.size() && h.done()) rl.list[i].token.reset();
+  }
+  rl.sweep();
+}
+
+// ---- the frame --------------------------------------------------------------
+
+template <class F>
+void Engine::forBehaviours(F&& f) {
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->enabled_ && !b->removed_ && b->object_->activeInHierarchy_) f(*b);
+  }
+}
+
+void Engine::runStartSteps() {
+  if (startQueue_.empty()) return;
+  std::vector<Ref<Behaviour>> due = std::move(startQueue_);
+  startQueue_.clear();
+  std::vector<Ref<Behaviour>> keep;
+  for (auto& r : due) {
+    Behaviour* b = r.get();
+    if (!b || b->started_) continue;
+    if (b->isActiveAndEnabled()) {
+      b->started_ = true;
+      b->inStartQueue_ = false;
+      b->onFirstFrame();
+    } else {
+      keep.push_back(r);
+    }
+  }
+  // Behaviours created during these steps were appended meanwhile; they wait
+  // for the next frame, after the ones still waiting to be enabled.
+  keep.insert(keep.end(), startQueue_.begin(), startQueue_.end());
+  startQueue_ = std::move(keep);
+}
+
+void Engine::runPhysics() {
+  physicsAccum_ += time_.frameDelta;
+  int steps = 0;
+  while (time_.stepLength > 0 && physicsAccum_ + 1e-7 >= time_.stepLength) {
+    const float step = time_.stepLength;
+    time_.inPhysicsStep = true;
+    forBehaviours([](Behaviour& b) { b.onPhysicsStep(); });
+    for (System* s : systems_) s->physicsStep(step);
+    for (System* s : systems_) s->afterPhysicsStep();
+    time_.inPhysicsStep = false;
+    physicsAccum_ -= step;
+    if (++steps >= kMaxStepsPerFrame) {
+      physicsAccum_ = 0;  // far behind: drop the rest rather than spiral
+      break;
+    }
+  }
+}
+
+void Engine::frame(double realSeconds) {
+  if (realSeconds < 0) realSeconds = 0;
+  time_.realTime += realSeconds;
+  time_.unscaledDelta = static_cast<float>(std::min(realSeconds, static_cast<double>(Time::kMaxFrameTime)));
+  time_.frameDelta = time_.unscaledDelta * std::max(0.0f, time_.scale);
+  time_.gameTime += time_.frameDelta;
+  time_.inFrame = true;
+
+  for (System* s : systems_) s->beginFrame();                     // 1
+  runStartSteps();                                                 // 2
+  runPhysics();                                                    // 3
+  forBehaviours([](Behaviour& b) { b.onFrame(); });                // 4
+  runDueInvokes();                                                 // 5
+  resumeRoutines(false);
+  forBehaviours([](Behaviour& b) { b.onAfterFrame(); });           // 6
+  forBehaviours([](Behaviour& b) { b.onIkPass(); });
+  processSceneSwitch();                                            // 7
+  for (System* s : systems_) s->render();
+  forBehaviours([](Behaviour& b) { b.onDraw(); });
+  for (System* s : systems_) s->present();
+  resumeRoutines(true);                                            // 8
+  for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
+    if (!it->obj) { it = delayedDestroy_.erase(it); continue; }
+    if (it->due <= time_.gameTime + kEps) {
+      Object* o = it->obj.get();
+      it = delayedDestroy_.erase(it);
+      destroy(o);
+    } else {
+      ++it;
+    }
+  }
+  flushDestroyed();
+  sweepBehaviourList();
+  for (System* s : systems_) s->endFrame();
+  ++time_.frameCount;
+  time_.inFrame = false;
+}
+
+void Engine::run(Clock& clock, const std::function<bool()>& stop) {
+  while (!quitRequested_ && !(stop && stop())) frame(clock.tick());
+}
+
+void Engine::runFrames(int n, double step) {
+  for (int i = 0; i < n && !quitRequested_; ++i) frame(step);
+}
+
+void Engine::runSeconds(double seconds, double step) {
+  int n = static_cast<int>(std::ceil(seconds / step - 1e-6));
+  runFrames(n, step);
+}
+
+}  // namespace sl

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "probe.h"
+
+namespace sl::test {
+namespace {
+
+// A countdown written as a chain of delayed calls by operation name.
+struct Chain : Behaviour {
+  std::vector<std::pair<std::string, double>> fired;
+  void note(const char* n) { fired.emplace_back(n, Engine::current().time().gameTime); }
+  void onFirstFrame() override { invoke("StartDelay", 0.09f); }
+  void StartDelay() { note("StartDelay"); invoke("TwoObject", 1.0f); }
+  void TwoObject() { note("TwoObject"); invoke("OneObject", 1.4f); }
+  void OneObject() { note("OneObject"); invoke("GOObject", 1.4f); }
+  void GOObject() { note("GOObject"); invoke("GOObjectOff", 1.3f); }
+  void GOObjectOff() { note("GOObjectOff"); }
+  static void describe(TypeBuilder<Chain>& t) {
+    t.op("StartDelay", &Chain::StartDelay).op("TwoObject", &Chain::TwoObject).op("OneObject", &Chain::OneObject)
+        .op("GOObject", &Chain::GOObject).op("GOObjectOff", &Chain::GOObjectOff);
+  }
+};
+
+class Timing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerProbe();
+    TypeRegistry::global().add<Chain>("Chain");
+    journal().clear();
+  }
+  Engine engine;
+};
+
+TEST_F(Timing, CountdownChainLandsAtItsSummedDelay) {
+  auto* c = engine.createObject("C")->addComponent<Chain>();
+  engine.frame(1.0 / 60);  // the first-frame step schedules the chain
+  const double start = engine.time().gameTime;
+  runGameSeconds(engine, 6.0);
+  ASSERT_EQ(c->fired.size(), 5u);
+  const double expected[] = {0.09, 1.09, 2.49, 3.89, 5.19};
+  for (int i = 0; i < 5; ++i) {
+    double at = c->fired[i].second - start;
+    EXPECT_GE(at, expected[i] - 1e-6) << c->fired[i].first;
+    EXPECT_LT(at, expected[i] + 1.0 / 60 + 1e-6) << c->fired[i].first;
+  }
+}
+
+struct ScaleCase {
+  float scale;
+  int delayedCallsAfterOneRealSecond;  // a 0.2 s delayed call, repeating every 0.2 s
+  bool scaledWaitDone;                 // a 0.5 s scaled wait
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "scale " << c.scale; }
+
+class TimeScales : public Timing, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(TimeScales, ScaledWaitsFollowTheScaleRealWaitsDoNot) {
+  const ScaleCase c = GetParam();
+  Object* o = engine.createObject("O");
+  auto* p = o->addComponent<Probe>();
+  bool scaledDone = false, realDone = false;
+  auto scaled = [&]() -> Routine { co_await waitSeconds(0.5f); scaledDone = true; };
+  auto real = [&]() -> Routine { co_await waitRealSeconds(0.5f); realDone = true; };
+  engine.time().scale = c.scale;
+  p->invokeRepeating("Tick", 0.2f, 0.2f);
+  p->startRoutine(scaled());
+  p->startRoutine(real());
+  engine.runFrames(61);  // just over one real second
+  EXPECT_EQ(p->ticks, c.delayedCallsAfterOneRealSecond);
+  EXPECT_EQ(scaledDone, c.scaledWaitDone);
+  EXPECT_TRUE(realDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TimeScales,
+                         ::testing::Values(ScaleCase{1.0f, 5, true}, ScaleCase{0.25f, 1, false},
+                                           ScaleCase{0.0001f, 0, false}, ScaleCase{0.0f, 0, false}));
+
+TEST_F(Timing, DelayedCallsRunWhileDisabledAndDieWithTheirBehaviour) {
+  Object* o = engine.createObject("O");
+  auto* p = o->addComponent<Probe>();
+  p->invokeRepeating("Tick", 0.1f, 0.1f);
+  EXPECT_TRUE(p->isInvoking("Tick"));
+  EXPECT_FALSE(p->isInvoking("Call"));
+  p->setEnabled(false);
+  runGameSeconds(engine, 0.35);
+  EXPECT_EQ(p->ticks, 3);
+  engine.destroy(o);
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(engine.pendingInvokes(), 0u);
+  runGameSeconds(engine, 1.0);  // nothing to call: must not touch freed memory
+}
+
+TEST_F(Timing, CancelStopsPendingAndRepeatingCalls) {
+  auto* p = engine.createObject("O")->addComponent<Probe>();
+  p->invoke("Call", 0.5f);
+  p->invokeRepeating("Tick", 0.0f, 0.1f);
+  runGameSeconds(engine, 0.25);
+  p->cancelInvoke("Tick");
+  const int ticks = p->ticks;
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(p->isInvoking());
+  p->cancelInvoke();
+  EXPECT_FALSE(p->isInvoking());
+  runGameSeconds(engine, 1.0);
+  EXPECT_EQ(p->ticks, ticks);
+  EXPECT_EQ(p->calls, 0);
+}
+
+TEST_F(Timing, UnknownOperationIsLoggedAndNothingIsScheduled) {
+  auto* p = engine.createObject("O")->addComponent<Probe>();
+  p->invoke("NoSuchThing", 0.1f);
+  EXPECT_EQ(engine.pendingInvokes(), 0u);
+  EXPECT_TRUE(Log::contains("delayed call: Probe has no operation NoSuchThing"));
+}
+
+TEST_F(Timing, RoutineWaitsInOrderAndEndOfFrameComesAfterTheFrameSteps) {
+  struct Late : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    void onAfterFrame() override { out->push_back("after-frame"); }
+  };
+  std::vector<std::string> order;
+  auto* l = engine.createObject("O")->addComponent<Late>();
+  l->out = &order;
+  auto body = [&]() -> Routine {
+    order.push_back("start");
+    co_await endOfFrame();
+    order.push_back("end-of-frame");
+    co_await nextFrame();
+    order.push_back("next-frame");
+    co_await waitUntil([&] { return order.size() >= 6; });
+    order.push_back("until");
+  };
+  RoutineHandle h = l->startRoutine(body());
+  EXPECT_TRUE(h.running());
+  engine.runFrames(4);
+  EXPECT_EQ(order, (std::vector<std::string>{"start", "after-frame", "end-of-frame", "next-frame", "after-frame",
+                                             "after-frame", "until", "after-frame"}));
+  EXPECT_FALSE(h.running());
+}
+
+TEST_F(Timing, StoppedRoutineNeverResumes) {
+  auto* p = engine.createObject("O")->addComponent<Probe>();
+  int n = 0;
+  auto body = [&]() -> Routine { for (;;) { co_await nextFrame(); ++n; } };
+  RoutineHandle h = p->startRoutine(body());
+  engine.runFrames(2);
+  p->stopRoutine(h);
+  engine.runFrames(2);
+  EXPECT_EQ(n, 2);
+  EXPECT_FALSE(h.running());
+}
+
+TEST_F(Timing, SeededRandomRepeatsAndKeepsItsRanges) {
+  Random a(42), b(42);
+  for (int i = 0; i < 1000; ++i) {
+    int x = a.range(3, 7);
+    EXPECT_EQ(x, b.range(3, 7));
+    EXPECT_GE(x, 3);
+    EXPECT_LT(x, 7);
+    float f = a.range(-2.0f, 2.0f);
+    EXPECT_EQ(f, b.range(-2.0f, 2.0f));
+    EXPECT_GE(f, -2.0f);
+    EXPECT_LE(f, 2.0f);
+    Vec2 p = a.insideUnitCircle();
+    b.insideUnitCircle();
+    EXPECT_LE(p.x * p.x + p.y * p.y, 1.0f);
+  }
+  EXPECT_EQ(a.range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace sl::test

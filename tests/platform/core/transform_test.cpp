@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "probe.h"
+
+namespace sl::test {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(Transforms, EulerDegreesRoundTripAndAxes) {
+  const Vec3 cases[] = {{0, 0, 0}, {0, 90, 0}, {30, 45, 60}, {350, 10, 200}, {10, 270, 0}};
+  for (Vec3 e : cases) {
+    Quat q = Quat::euler(e);
+    Quat back = Quat::euler(q.eulerAngles());
+    EXPECT_LT(angleBetween(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;
+  }
+  // A positive yaw turns forward (+z) towards right (+x).
+  expectNear(Quat::euler(0, 90, 0) * Vec3::forward(), {1, 0, 0});
+  // A positive pitch turns forward downwards.
+  expectNear(Quat::euler(90, 0, 0) * Vec3::forward(), {0, -1, 0});
+}
+
+TEST(Transforms, WorldPoseThroughParentsAndReparentKeepingIt) {
+  Engine engine;
+  Object* parent = engine.createObject("P");
+  parent->transform().setPosition({10, 0, 0});
+  parent->transform().setEulerAngles({0, 90, 0});
+  parent->transform().setLocalScale({2, 2, 2});
+  Object* child = engine.createObject("C", parent);
+  child->transform().setLocalPosition({0, 0, 1});
+  expectNear(child->transform().position(), {12, 0, 0});
+  expectNear(child->transform().forward(), {1, 0, 0});
+
+  child->transform().setPosition({0, 5, 0});
+  expectNear(child->transform().position(), {0, 5, 0});
+  Vec3 before = child->transform().position();
+  Quat rot = child->transform().rotation();
+  child->setParent(nullptr, true);
+  expectNear(child->transform().position(), before);
+  EXPECT_LT(angleBetween(child->transform().rotation(), rot), 0.01f);
+  expectNear(child->transform().localScale(), {2, 2, 2});
+
+  child->setParent(parent, false);
+  expectNear(child->transform().localPosition(), {0, 5, 0});
+  EXPECT_EQ(parent->child(0), child);
+}
+
+TEST(Transforms, LookAtRotateAndInverse) {
+  Engine engine;
+  Object* o = engine.createObject("O");
+  o->transform().setPosition({1, 0, 1});
+  o->transform().lookAt({1, 0, 11});
+  expectNear(o->transform().forward(), {0, 0, 1});
+  o->transform().lookAt({11, 0, 1});
+  expectNear(o->transform().forward(), {1, 0, 0});
+  expectNear(o->transform().up(), {0, 1, 0});
+  o->transform().rotate({0, -90, 0});
+  expectNear(o->transform().forward(), {0, 0, 1});
+  Vec3 w = o->transform().transformPoint({1, 2, 3});
+  expectNear(o->transform().inverseTransformPoint(w), {1, 2, 3});
+}
+
+TEST(Transforms, ActiveInHierarchyFollowsAncestors) {
+  Engine engine;
+  Object* a = engine.createObject("A");
+  Object* b = engine.createObject("B", a);
+  Object* c = engine.createObject("C", b);
+  b->setActive(false);
+  EXPECT_TRUE(c->activeSelf());
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_EQ(engine.find("C"), nullptr) << "a name search finds active objects only";
+  EXPECT_EQ(engine.find("A/B/C"), c) << "a path search finds inactive ones too";
+  b->setActive(true);
+  EXPECT_TRUE(c->activeInHierarchy());
+  c->setTag("Player");
+  EXPECT_EQ(engine.findWithTag("Player"), c);
+  a->setActive(false);
+  EXPECT_EQ(engine.findWithTag("Player"), nullptr);
+}
+
+}  // namespace
+}  // namespace sl::test
