@@ -43,6 +43,7 @@ constexpr int kAll = -1;
 struct ObjectInfo {
   void* owner = nullptr;
   bool trigger = false;
+  bool body = false;  // owner is a body whose compound children are colliders
 };
 
 struct RayHit {
