@@ -37,7 +37,7 @@ void Collider::changed() {
 
 template <class T>
 static void describeCollider(TypeBuilder<T>& t) {
-  t.field("trigger", &Collider::trigger).field("center", &Collider::center);
+  t.field("trigger", &Collider::trigger).field("center", &Collider::center).field("fixed", &Collider::fixed);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) {

@@ -21,6 +21,10 @@ class Collider : public Component {
  public:
   bool trigger = false;
   Vec3 center{};  // offset in the object's own space
+  // Level geometry that never moves: a static collider with this flag is not
+  // checked for moves every step (with ~1,000 of them that check costs as
+  // much as the simulation). Moving its object has no effect until changed().
+  bool fixed = false;
 
   ~Collider() override;
   bool isTrigger() const { return trigger; }
@@ -47,7 +51,6 @@ class Collider : public Component {
   std::unique_ptr<btCollisionShape> shape_;
   physics::ObjectInfo info_;
   physics::Pose localPose_;               // relative to the body
-  unsigned long long seenVersion_ = 0;
   bool attached_ = false;
 };
 

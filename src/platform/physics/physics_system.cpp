@@ -164,8 +164,7 @@ void PhysicsSystem::attach(Collider& c) {
   } else {
     c.own_ = c.trigger ? world_.addTrigger(c.shape_.get(), world, false, &c.info_)
                        : world_.addStaticSolid(c.shape_.get(), world, &c.info_);
-    statics_.push_back(&c);
-    c.seenVersion_ = c.transform().version();
+    if (!c.fixed) statics_.push_back({&c.transform(), c.transform().version(), &c});
   }
   c.body_ = body;
   c.attached_ = true;
@@ -189,7 +188,8 @@ void PhysicsSystem::detach(Collider& c) {
       if (b->body_) rebuildCompound(*b);
     }
   } else {
-    eraseOne(statics_, &c);
+    auto it = std::find_if(statics_.begin(), statics_.end(), [&c](const StaticEntry& e) { return e.collider == &c; });
+    if (it != statics_.end()) statics_.erase(it);
   }
   c.shape_.reset();
   c.body_ = nullptr;
@@ -327,11 +327,20 @@ void PhysicsSystem::pushTransforms() {
       for (Collider* c : b->triggers_) c->own_->setWorldTransform(base * toBt(c->localPose_));
     }
   }
-  for (Collider* c : statics_) {
-    unsigned long long v = c->transform().version();
-    if (v != c->seenVersion_) {
-      world_.moveStatic(c->own_, worldPoseOf(*c));
-      c->seenVersion_ = v;
+  const std::size_t n = statics_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // The transforms are spread over the heap: ask for the ones a few
+    // entries ahead while this one is read.
+    if (i + 8 < n) {
+      const char* ahead = reinterpret_cast<const char*>(statics_[i + 8].transform);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    StaticEntry& e = statics_[i];
+    unsigned long long v = e.transform->version();
+    if (v != e.seen) {
+      world_.moveStatic(e.collider->own_, worldPoseOf(*e.collider));
+      e.seen = v;
     }
   }
 }

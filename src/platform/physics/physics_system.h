@@ -91,7 +91,14 @@ class PhysicsSystem : public System {
   std::vector<Ref<Collider>> pendingColliders_;
   std::vector<Ref<RigidBody>> pendingBodies_;
   std::vector<RigidBody*> bodies_;
-  std::vector<Collider*> statics_;    // own objects that follow their transform
+  // Static colliders and triggers, polled every step for moves made by game
+  // code; kept compact because the poll walks all of them.
+  struct StaticEntry {
+    const Transform* transform;
+    unsigned long long seen;
+    Collider* collider;
+  };
+  std::vector<StaticEntry> statics_;
   std::unordered_set<Collider*> colliders_;
   std::unordered_set<Pair, PairHash> pairs_;
   std::vector<physics::TouchingPair> touching_;

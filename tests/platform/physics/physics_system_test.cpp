@@ -270,6 +270,22 @@ TEST_F(PhysicsScene, ComponentsComeFromTemplateData) {
   EXPECT_EQ(crate->getComponent<SphereCollider>()->attachedRigidBody(), rb);
 }
 
+TEST_F(PhysicsScene, StaticColliderFollowsItsObjectUnlessFixed) {
+  for (bool fixed : {false, true}) {
+    Object* wall = box("Wall", {0, 0, 0}, {1, 1, 1}, false);
+    wall->getComponent<BoxCollider>()->fixed = fixed;
+    ASSERT_TRUE(raycast({0, 5, 0}, {0, -1, 0}, 10)) << fixed;
+    wall->transform().setPosition({10, 0, 0});
+    steps(1);
+    EXPECT_EQ(raycast({10, 5, 0}, {0, -1, 0}, 10), !fixed) << fixed;
+    EXPECT_EQ(raycast({0, 5, 0}, {0, -1, 0}, 10), fixed) << fixed;
+    // Rebuilt on request, a fixed collider takes its object's pose.
+    wall->getComponent<BoxCollider>()->changed();
+    EXPECT_TRUE(raycast({10, 5, 0}, {0, -1, 0}, 10)) << fixed;
+    engine.destroyImmediate(wall);
+  }
+}
+
 TEST_F(PhysicsScene, BadShapeIsReportedAndLeavesTheRestWorking) {
   Log::clear();
   box("Flat", {0, 0, 0}, {0, 1, 1}, false);
