@@ -1,0 +1,8 @@
+#include "play/play_types.h"
+
+namespace play {
+void registerPlayTypes() {
+  registerPlayFlowTypes();
+  registerPlayVehicleTypes();
+}
+}  // namespace play
