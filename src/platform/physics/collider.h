@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"  // other.object().tag() in trigger callbacks
 #include "platform/core/math.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_types.h"
 
 namespace sl {
 
@@ -19,6 +20,7 @@ class PhysicsSystem;
 
 class Collider : public Component {
  public:
+  Collider();
   bool trigger = false;
   Vec3 center{};  // offset in the object's own space
   // Level geometry that never moves: a static collider with this flag is not
@@ -84,6 +86,8 @@ class MeshCollider : public Collider {
   std::vector<Vec3> vertices;
   std::vector<int> triangles;  // three vertex indices a triangle
   bool convex = false;
+  MeshCollider();
+  ~MeshCollider() override;
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) override;
   bool staticOnly() const override { return !convex; }
   static void describe(TypeBuilder<MeshCollider>& t);
