@@ -8,15 +8,21 @@
 #include "platform/app/app.h"
 #include "platform/app/command_line.h"
 #include "platform/app/console.h"
+#include "platform/app/display_layer.h"
 #include "platform/app/run_layer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/render_types.h"
 #include "platform/ui/click.h"
 #include "platform/ui/ui_types.h"
+#include "platform/vehicle/vehicle_types.h"
+#include "menus/menus_types.h"
+#include "play/play_types.h"
 #include "profile/register.h"
 
 namespace {
@@ -24,17 +30,26 @@ namespace {
 using namespace sl;
 
 // Every part of the game registers its types here, once, before any load.
-// (Game parts add their registration as they land, e.g. play::registerPlayTypes.)
 void (*const kTypeRegistrations[])() = {
     &registerAudioTypes,
     &registerNavTypes,
+    &registerRenderTypes,
     &ui::registerUiTypes,
+    &registerPhysicsTypes,
+    &registerVehicleTypes,
     &registerProfileTypes,
+    &menus::registerSceneLoaderTypes,
+    &menus::registerMenusTypes,
+    // TO ENABLE once level play links whole (play::registerPlayVehicleTypes
+    // is declared but not built yet):
+    // &play::registerPlayTypes,
 };
 
 // Layers that plug into a run (window and renderer, UI, autopilot), in the
 // order they start. A layer's library adds its starter to this table.
-const std::vector<RunLayerStarter> kLayers = {};
+const std::vector<RunLayerStarter> kLayers = {
+    &startDisplayLayer,  // window or offscreen renderer, UI, sound
+};
 
 constexpr double kFixedStep = 1.0 / 60.0;
 
@@ -76,6 +91,7 @@ class Run {
     engine_.content().setRoot(opt_.contentRoot);
     engine_.random().seed(opt_.seed);
     engine_.addSystem(&input_);
+    physics_ = std::make_unique<PhysicsSystem>(engine_);  // it joins the engine's frame itself
     loadInputSettings(engine_);
     App::setQuitHandler([this] { engine_.quit(); });
     // The console's click goes through the UI's own press and release.
@@ -93,6 +109,7 @@ class Run {
         return 1;
       }
       if (layer) {
+        layer->setFrameRunner([this] { frame(); });
         window_ = window_ || layer->opensWindow();
         autopilot_ = autopilot_ || layer->drivesAutoplay();
         layers_.push_back(std::move(layer));
@@ -131,9 +148,9 @@ class Run {
         }
         console.run(in, std::cout);
       }
-      if (opt_.frames >= 0) runFrames(opt_.frames);
+      if (opt_.frames >= 0) runFrames(framesBeforeShot());
     } else if (opt_.frames >= 0) {
-      runFrames(opt_.frames);
+      runFrames(framesBeforeShot());
     } else {
       while (!stop()) frame();
     }
@@ -151,14 +168,25 @@ class Run {
   void runFrames(long long n) {
     for (long long i = 0; i < n && !stop(); ++i) frame();
   }
+  // The screenshot at the end runs a frame of its own: with --frames N it is
+  // the N-th frame.
+  long long framesBeforeShot() const {
+    return !opt_.screenshot.empty() && opt_.frames > 0 ? opt_.frames - 1 : opt_.frames;
+  }
   // Headless runs step a fixed 1/60 s; windowed runs follow the wall clock.
-  void frame() { engine_.frame(opt_.headless ? kFixedStep : realClock_.tick()); }
+  void frame() {
+    for (auto& layer : layers_) layer->beforeFrame();
+    engine_.frame(opt_.headless ? kFixedStep : realClock_.tick());
+  }
 
+  // Declared before the engine, so they end after it: the scene's GPU
+  // objects and sounds go while their context and device still exist.
   RunOptions opt_;
-  Engine engine_;
   InputSystem input_;
   RealClock realClock_;
+  std::unique_ptr<PhysicsSystem> physics_;
   std::vector<std::unique_ptr<RunLayer>> layers_;
+  Engine engine_;
   bool window_ = false, autopilot_ = false;
 };
 
