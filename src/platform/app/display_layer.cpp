@@ -1,5 +1,8 @@
 #include "platform/app/display_layer.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/app/console.h"
 #include "platform/app/run_ui_system.h"
 #include "platform/app/sdl_event_feed.h"
@@ -46,6 +49,14 @@ bool DisplayLayer::start(std::string& error) {
     std::unique_ptr<Window> window = Window::tryCreate();
     if (!window) {
       error = "no game window could be opened (is there a display?); run with --headless to play without one";
+      return false;
+    }
+    // Without a display SDL falls back to its offscreen video driver: a
+    // window nobody sees. That is only wanted when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string_view(driver) == "offscreen" && !(asked && std::string_view(asked) == "offscreen")) {
+      error = "no display to open the game window on; run with --headless to play without one";
       return false;
     }
     window_ = window.get();
