@@ -190,3 +190,17 @@ TEST_F(StreetRun, WindowOpensRunsFramesTakesAScreenshotAndCloses) {
   ASSERT_FALSE(img.empty());
   EXPECT_TRUE(isRed(img.pixel(img.width / 2, img.height / 2)));
 }
+
+TEST_F(StreetRun, WithoutEglTheHeadlessRunGoesOnAndScreenshotsFail) {
+  // No EGL vendor library can be found: no offscreen context.
+  Result r = runGame("--headless --profile '" + (profile / "store").string() + "' --scene Street --script -",
+                     "screenshot " + (shots / "none.png").string() + "\nframes 2\nget Canvas/Status Text text\n",
+                     "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json " + env());
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.replies.size(), 3u) << r.out;
+  EXPECT_EQ(r.replies[0]["ok"], false);
+  EXPECT_NE(r.replies[0]["error"].get<std::string>().find("no rendering"), std::string::npos);
+  EXPECT_EQ(r.replies[1]["ok"], true);
+  EXPECT_EQ(r.replies[2]["value"], "waiting");
+  EXPECT_FALSE(fs::exists(shots / "none.png"));
+}
