@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/render/gl.h"
+#include "platform/render/gl_lifetime.h"
 
 namespace sl {
 
@@ -67,7 +68,7 @@ void MeshData::tint(Color c) {
   for (auto& v : vertices) v.color = {v.color.r * c.r, v.color.g * c.g, v.color.b * c.b, v.color.a * c.a};
 }
 
-Mesh::Mesh(const MeshData& data, bool dynamic) : dynamic_(dynamic) {
+Mesh::Mesh(const MeshData& data, bool dynamic) : dynamic_(dynamic), generation_(gl_lifetime::current()) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ebo_);
@@ -88,6 +89,7 @@ Mesh::Mesh(const MeshData& data, bool dynamic) : dynamic_(dynamic) {
 }
 
 Mesh::~Mesh() {
+  if (generation_ == 0 || generation_ != gl_lifetime::current()) return;  // its context is gone
   glDeleteBuffers(1, &ebo_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);

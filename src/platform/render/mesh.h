@@ -59,6 +59,7 @@ class Mesh {
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   std::size_t count_ = 0;
   bool dynamic_;
+  unsigned generation_ = 0;
   Bounds bounds_;
 };
 

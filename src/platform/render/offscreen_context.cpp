@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/gl_lifetime.h"
 
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
@@ -46,6 +47,7 @@ OffscreenContext::OffscreenContext(int width, int height)
     eglTerminate(dpy);
     throw std::runtime_error("EGL could not make the context current");
   }
+  generation_ = gl_lifetime::begin();
   createTargets();
 }
 
@@ -53,6 +55,7 @@ OffscreenContext::~OffscreenContext() {
   auto dpy = static_cast<EGLDisplay>(display_);
   eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
   destroyTargets();
+  gl_lifetime::end(generation_);
   eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(dpy, static_cast<EGLContext>(context_));
   // The display is shared by every context of the process; EGL counts

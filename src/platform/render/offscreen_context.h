@@ -35,6 +35,7 @@ class OffscreenContext : public GraphicsContext {
   void* context_ = nullptr;
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
   int width_, height_;
+  unsigned generation_ = 0;
 };
 
 }  // namespace sl

@@ -19,6 +19,11 @@ std::vector<QualityLevel> QualityLevels::defaults() {
 
 QualityLevels::QualityLevels() : levels_(defaults()) {}
 
+QualityLevels& QualityLevels::global() {
+  static QualityLevels q;
+  return q;
+}
+
 const QualityLevel& QualityLevels::level(int index) const {
   if (index < 0 || index >= count()) return level();
   return levels_[static_cast<std::size_t>(index)];

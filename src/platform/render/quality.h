@@ -26,6 +26,9 @@ class QualityLevels {
   // The built-in table of seven levels.
   QualityLevels();
   static std::vector<QualityLevel> defaults();
+  // The engine's quality setting that game code changes by index and the
+  // render system applies.
+  static QualityLevels& global();
 
   // Replaces the table from JSON: {"levels": [{"name": ..., field: value...}, ...]}.
   // Fields left out keep their built-in values. On a bad document nothing

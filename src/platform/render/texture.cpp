@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/gl_lifetime.h"
 
 namespace sl {
 
@@ -12,13 +13,15 @@ static std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lrou
 static Pixel toPixel(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
 Texture::Texture(int width, int height, const TextureOptions& options)
-    : width_(std::max(1, width)), height_(std::max(1, height)), options_(options), pixels_(width_, height_) {
-  glGenTextures(1, &id_);
-  apply();
-}
+    : width_(std::max(1, width)), height_(std::max(1, height)), options_(options), pixels_(width_, height_) {}
 
 Texture::~Texture() {
-  if (id_) glDeleteTextures(1, &id_);
+  if (id_ && generation_ == gl_lifetime::current()) glDeleteTextures(1, &id_);
+}
+
+unsigned Texture::id() const {
+  if (dirty_ || !id_ || generation_ != gl_lifetime::current()) uploadNow();
+  return id_;
 }
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image, const TextureOptions& options) {
@@ -46,7 +49,7 @@ std::shared_ptr<Texture> Texture::solid(Color c) {
 
 void Texture::bind(int unit) const {
   glActiveTexture(GL_TEXTURE0 + unit);
-  glBindTexture(GL_TEXTURE_2D, id_);
+  glBindTexture(GL_TEXTURE_2D, id());
 }
 
 void Texture::setPixel(int x, int y, Color c) { pixels_.setPixel(x, y, toPixel(c)); }
@@ -67,14 +70,23 @@ void Texture::upload(const Image& image) {
   apply();
 }
 
-void Texture::apply() {
+void Texture::apply() { dirty_ = true; }
+
+void Texture::uploadNow() const {
+  if (!id_ || generation_ != gl_lifetime::current()) {
+    // A name from a context that is gone is not ours to delete.
+    id_ = 0;
+    glGenTextures(1, &id_);
+    generation_ = gl_lifetime::current();
+  }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.rgba.data());
   configure();
+  dirty_ = false;
 }
 
-void Texture::configure() {
+void Texture::configure() const {
   GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -88,9 +100,9 @@ void Texture::configure() {
 }
 
 void Texture::setAnisotropy(float a) {
+  if (a == options_.anisotropy) return;
   options_.anisotropy = a;
-  glBindTexture(GL_TEXTURE_2D, id_);
-  configure();
+  dirty_ = true;
 }
 
 Image checkerImage(int size, int cells, Color a, Color b) {

@@ -17,6 +17,9 @@ struct TextureOptions {
   float anisotropy = 1;   // raised by the higher quality levels
 };
 
+// The pixels live on the CPU; the GPU copy is made or refreshed when the
+// texture is first bound after a change, so textures can be made (from
+// downloads, in tests) without a GL context.
 class Texture {
  public:
   // An empty texture of the given size (filled with transparent black).
@@ -35,10 +38,11 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  unsigned id() const { return id_; }
+  // The GL name, uploading first when needed (needs a current context).
+  unsigned id() const;
   void bind(int unit = 0) const;
 
-  // CPU copy of the pixels: setPixel changes it, apply() uploads it.
+  // CPU copy of the pixels: setPixel changes it, apply() marks it for upload.
   void setPixel(int x, int y, Color c);
   Color getPixel(int x, int y) const;
   void apply();
@@ -48,8 +52,11 @@ class Texture {
   void setAnisotropy(float a);
 
  private:
-  void configure();
-  unsigned id_ = 0;
+  void uploadNow() const;
+  void configure() const;
+  mutable unsigned id_ = 0;
+  mutable unsigned generation_ = 0;
+  mutable bool dirty_ = true;
   int width_, height_;
   TextureOptions options_;
   Image pixels_;

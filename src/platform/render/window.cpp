@@ -4,11 +4,12 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/gl_lifetime.h"
 
 namespace sl {
 
 Window::Window(const WindowOptions& o) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
     throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -30,25 +31,28 @@ Window::Window(const WindowOptions& o) {
   }
   if (!window_) {
     std::string why = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     throw std::runtime_error("SDL could not open a window: " + why);
   }
   gl_ = SDL_GL_CreateContext(window_);
   if (!gl_) {
     std::string why = SDL_GetError();
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     throw std::runtime_error("SDL could not create a GL 3.3 core context: " + why);
   }
   SDL_GL_MakeCurrent(window_, gl_);
+  generation_ = gl_lifetime::begin();
   setVsync(o.vsync);
   if (o.fullscreen) setFullscreen(true);
 }
 
 Window::~Window() {
+  gl_lifetime::end(generation_);
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   if (gl_) SDL_GL_DeleteContext(gl_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
 std::unique_ptr<Window> Window::tryCreate(const WindowOptions& options) {
@@ -89,6 +93,10 @@ bool Window::pollEvents() {
          e.window.windowID == SDL_GetWindowID(window_)))
       closeRequested_ = true;
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+    // Gamepads are opened as they are plugged in so their events arrive.
+    if (e.type == SDL_CONTROLLERDEVICEADDED && SDL_IsGameController(e.cdevice.which)) {
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+    }
     for (auto& fn : listeners_) fn(e);
   }
   return !closeRequested_;

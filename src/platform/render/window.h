@@ -60,7 +60,9 @@ class Window : public GraphicsContext {
   SDL_GLContext gl_ = nullptr;
   bool fullscreen_ = false;
   bool closeRequested_ = false;
+  unsigned generation_ = 0;
   std::vector<EventListener> listeners_;
+  std::vector<SDL_GameController*> pads_;
 };
 
 }  // namespace sl
