@@ -52,7 +52,7 @@ Result runEngine() {
       ++res.respawns;
       car.teleport({{0, 1.3f, 0}, Quat::axisAngle({0, 1, 0}, static_cast<float>(res.respawns) * kRespawnTurn * kRad2Deg)});
     }
-    car.apply({1, 1, 0, false});
+    car.drive({1, 1, 0, false}, kStep);
     world.step(kStep);
     world.touchingTriggerPairs(pairs);
     now.clear();

@@ -44,6 +44,90 @@ class WheelRaycaster : public btVehicleRaycaster {
   const btRigidBody* chassis_;
 };
 
+// Tyre grip that does not depend on the step length, so a drive in slow
+// motion (short steps) follows the same path as at full speed. Each step the
+// tyre removes a share of its sideways slip that follows from a relaxation
+// time, the engine and brakes act as forces, and the total is capped by the
+// grip circle (suspension load × friction slip).
+class GripVehicle : public btRaycastVehicle {
+ public:
+  GripVehicle(const btVehicleTuning& t, btRigidBody* chassis, btVehicleRaycaster* caster, float relaxation)
+      : btRaycastVehicle(t, chassis, caster), relaxation_(relaxation) {}
+
+  void updateFriction(btScalar dt) override {
+    btRigidBody* chassis = getRigidBody();
+    const float share = 1.0f - std::exp(-static_cast<float>(dt) / relaxation_);
+    // All wheels read the same state; the impulses are applied afterwards, so
+    // the order of the wheels does not pull the car to one side.
+    pushes_.clear();
+    for (int i = 0; i < getNumWheels(); ++i) {
+      btWheelInfo& w = getWheelInfo(i);
+      w.m_skidInfo = 1;
+      auto* ground = static_cast<btRigidBody*>(w.m_raycastInfo.m_groundObject);
+      if (!w.m_raycastInfo.m_isInContact || !ground) continue;
+      const btVector3 n = w.m_raycastInfo.m_contactNormalWS;
+      const btVector3 cp = w.m_raycastInfo.m_contactPointWS;
+      const btMatrix3x3& basis = getWheelTransformWS(i).getBasis();
+      btVector3 side = basis.getColumn(getRightAxis());
+      side -= n * side.dot(n);
+      if (side.length2() < 1e-8f) continue;
+      side.normalize();
+      btVector3 fwd = n.cross(side);
+      if (fwd.dot(chassis->getWorldTransform().getBasis().getColumn(getForwardAxis())) < 0) fwd = -fwd;
+
+      const btVector3 rel = cp - chassis->getCenterOfMassPosition();
+      btVector3 v = chassis->getVelocityInLocalPoint(rel);
+      if (ground->getInvMass() > 0) v -= ground->getVelocityInLocalPoint(cp - ground->getCenterOfMassPosition());
+      const float vSide = v.dot(side), vFwd = v.dot(fwd);
+
+      auto effectiveMass = [&](const btVector3& d) {
+        btVector3 c = rel.cross(d);
+        float k = chassis->getInvMass() + (chassis->getInvInertiaTensorWorld() * c).cross(rel).dot(d);
+        if (ground->getInvMass() > 0) {
+          btVector3 rg = cp - ground->getCenterOfMassPosition();
+          btVector3 cg = rg.cross(d);
+          k += ground->getInvMass() + (ground->getInvInertiaTensorWorld() * cg).cross(rg).dot(d);
+        }
+        return k > 0 ? 1.0f / k : 0.0f;
+      };
+      float jSide = -share * vSide * effectiveMass(side);
+      float jFwd = w.m_engineForce * dt;
+      if (w.m_brake > 0) {
+        float stop = -vFwd * effectiveMass(fwd);
+        float cap = w.m_brake * dt;
+        jFwd += std::clamp(stop, -cap, cap);
+      }
+      const float maxJ = w.m_wheelsSuspensionForce * dt * w.m_frictionSlip;
+      const float j = std::sqrt(jSide * jSide + jFwd * jFwd);
+      if (j > maxJ && j > 0) {
+        w.m_skidInfo = maxJ / j;
+        jSide *= w.m_skidInfo;
+        jFwd *= w.m_skidInfo;
+      }
+      // Side grip acts lower on the chassis (roll influence) so it does not
+      // tip the car over as easily.
+      btVector3 sideRel = rel;
+      const btVector3 up = chassis->getWorldTransform().getBasis().getColumn(getUpAxis());
+      sideRel -= up * (sideRel.dot(up) * (1 - w.m_rollInfluence));
+      pushes_.push_back({ground, cp, fwd * jFwd, rel, side * jSide, sideRel});
+    }
+    for (const Push& p : pushes_) {
+      chassis->applyImpulse(p.fwdImpulse, p.rel);
+      chassis->applyImpulse(p.sideImpulse, p.sideRel);
+      if (p.ground->getInvMass() > 0)
+        p.ground->applyImpulse(-(p.fwdImpulse + p.sideImpulse), p.cp - p.ground->getCenterOfMassPosition());
+    }
+  }
+
+ private:
+  struct Push {
+    btRigidBody* ground;
+    btVector3 cp, fwdImpulse, rel, sideImpulse, sideRel;
+  };
+  std::vector<Push> pushes_;
+  float relaxation_;
+};
+
 }  // namespace
 
 CarTuning CarTuning::fourWheels(float halfTrack, float height, float halfBase, float radius) {
@@ -66,7 +150,7 @@ RaycastCar::RaycastCar(physics::PhysicsWorld& world, btRigidBody* chassis, const
   bt.m_maxSuspensionTravelCm = tuning.suspensionTravel * 100;
   bt.m_frictionSlip = tuning.frictionSlip;
   bt.m_maxSuspensionForce = tuning.maxSuspensionForce;
-  vehicle_ = std::make_unique<btRaycastVehicle>(bt, chassis, raycaster_.get());
+  vehicle_ = std::make_unique<GripVehicle>(bt, chassis, raycaster_.get(), tuning.gripRelaxation);
   // Engine axes: x right, y up, z forward.
   vehicle_->setCoordinateSystem(0, 1, 2);
   chassis->setActivationState(DISABLE_DEACTIVATION);
@@ -75,11 +159,10 @@ RaycastCar::RaycastCar(physics::PhysicsWorld& world, btRigidBody* chassis, const
                                            tuning.suspensionRestLength, w.radius, bt, w.steers);
     info.m_rollInfluence = tuning.rollInfluence;
   }
-  world.bullet().addAction(vehicle_.get());
   resetSuspension();
 }
 
-RaycastCar::~RaycastCar() { world_.bullet().removeAction(vehicle_.get()); }
+RaycastCar::~RaycastCar() = default;
 
 float RaycastCar::speedMs() const { return chassis_->getLinearVelocity().length(); }
 
@@ -99,7 +182,7 @@ bool RaycastCar::upsideDown(float upLimit) const {
   return chassis_->getWorldTransform().getBasis().getColumn(1).y() < upLimit;
 }
 
-void RaycastCar::apply(const DriveInput& in) {
+void RaycastCar::drive(const DriveInput& in, float dt) {
   float throttle = std::clamp(in.throttle, -1.0f, 1.0f);
   float steer = std::clamp(in.steer, -1.0f, 1.0f);
   float brake = std::clamp(in.brake, 0.0f, 1.0f);
@@ -156,6 +239,7 @@ void RaycastCar::apply(const DriveInput& in) {
       }
     }
   }
+  vehicle_->updateVehicle(dt);
 }
 
 void RaycastCar::resetSuspension() {

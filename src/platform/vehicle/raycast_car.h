@@ -34,9 +34,10 @@ struct CarTuning {
   float rollInfluence = 0.1f;
   float engineForce = 3000;          // newtons per driving wheel
   float reverseForce = 900;          // newtons per driving wheel
-  float brakeForce = 60;             // per wheel, in Bullet's brake units
-  float rollingBrake = 2;            // per wheel while coasting
-  float handbrakeForce = 120;
+  float brakeForce = 3000;           // newtons per wheel
+  float rollingBrake = 100;          // newtons per wheel while coasting
+  float handbrakeForce = 6000;       // newtons per handbrake wheel
+  float gripRelaxation = 0.09f;      // seconds for sideways slip to fall to 1/e
   float maxSteerAngle = 30;          // degrees at rest
   float highSpeedSteerAngle = 8;     // degrees at highSpeed and above
   float highSpeed = 120;             // km/h
@@ -62,9 +63,11 @@ class RaycastCar {
   RaycastCar(const RaycastCar&) = delete;
   RaycastCar& operator=(const RaycastCar&) = delete;
 
-  // Sets engine force, brakes and steering for the next step and adds the
-  // anti-roll forces. Call once before every simulation step.
-  void apply(const DriveInput& in);
+  // Sets engine force, brakes and steering, casts the wheel rays and applies
+  // suspension, grip and anti-roll for the coming simulation step of `dt`.
+  // Call once before every step. (The car is not an action of the world, so
+  // a chassis that goes away can never be reached from inside a step.)
+  void drive(const DriveInput& in, float dt);
 
   float speedMs() const;        // length of the chassis velocity
   float speedKmh() const { return speedMs() * 3.6f; }

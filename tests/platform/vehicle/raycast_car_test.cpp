@@ -25,7 +25,7 @@ struct CarFixture : ::testing::Test {
   }
   void drive(const DriveInput& in, int steps) {
     for (int i = 0; i < steps; ++i) {
-      car->apply(in);
+      car->drive(in, 0.02f);
       world.step(0.02f);
     }
   }
@@ -76,7 +76,7 @@ TEST_F(CarFixture, LeavesARampAndLandsOnItsWheels) {
   bool airborne = false, landed = false;
   float maxHeight = 0;
   for (int i = 0; i < 1000 && !landed; ++i) {
-    car->apply({1, 0, 0, false});
+    car->drive({1, 0, 0, false}, 0.02f);
     world.step(0.02f);
     maxHeight = std::max(maxHeight, position().y);
     if (position().z > 34 && car->wheelsOnGround() == 0) airborne = true;
