@@ -1,0 +1,282 @@
+#include "platform/prefs/pref_store.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "platform/core/log.h"
+
+namespace sl {
+namespace {
+
+// How long opening waits for a store that another process holds.
+constexpr int kOpenWaitMs = 300;
+
+std::string sqliteError(sqlite3* db, int rc) {
+  std::string s = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return s;
+}
+
+bool exec(sqlite3* db, const char* sql, std::string& error) {
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK) {
+    error = msg ? msg : sqlite3_errstr(rc);
+    sqlite3_free(msg);
+    return false;
+  }
+  return true;
+}
+
+// Resets a cached statement when the scope ends, whatever happened.
+struct StatementScope {
+  sqlite3_stmt* s;
+  ~StatementScope() {
+    if (s) {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    }
+  }
+};
+
+}  // namespace
+
+std::filesystem::path PrefStore::defaultProfileDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "stuntline";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "stuntline";
+  return std::filesystem::current_path() / "stuntline-profile";
+}
+
+std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& profileDir, std::string& error) {
+  error.clear();
+  std::error_code ec;
+  std::filesystem::create_directories(profileDir, ec);
+  if (ec) {
+    error = "cannot create profile directory " + profileDir.string() + ": " + ec.message();
+    return nullptr;
+  }
+  if (!std::filesystem::is_directory(profileDir, ec)) {
+    error = "profile path " + profileDir.string() + " is not a directory";
+    return nullptr;
+  }
+  std::unique_ptr<PrefStore> s(new PrefStore());
+  s->file_ = profileDir / kFileName;
+  int rc = sqlite3_open_v2(s->file_.c_str(), &s->db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    error = "cannot open preference store " + s->file_.string() + ": " + sqliteError(s->db_, rc);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(s->db_, kOpenWaitMs);
+  std::string why;
+  if (!s->prepare(why)) {
+    if (sqlite3_errcode(s->db_) == SQLITE_BUSY || sqlite3_errcode(s->db_) == SQLITE_LOCKED)
+      error = "profile " + profileDir.string() + " is in use by another running game (" + why + ")";
+    else
+      error = "cannot use preference store " + s->file_.string() + ": " + why;
+    return nullptr;
+  }
+  return s;
+}
+
+std::unique_ptr<PrefStore> PrefStore::openInMemory() {
+  std::unique_ptr<PrefStore> s(new PrefStore());
+  int rc = sqlite3_open_v2(":memory:", &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::string why;
+  if (rc != SQLITE_OK || !s->prepare(why)) {
+    // Only running out of memory gets here.
+    Log::error("cannot create a preference store in memory: " + why);
+    std::abort();
+  }
+  return s;
+}
+
+bool PrefStore::prepare(std::string& error) {
+  if (!file_.empty()) {
+    // One process owns a profile at a time: the connection takes the file's
+    // lock now and keeps it until it closes (the kernel drops it when the
+    // process dies). Reads then need no file locking of their own, and two
+    // copies of the game cannot interleave their read-modify-writes.
+    if (!exec(db_, "PRAGMA locking_mode=EXCLUSIVE", error)) return false;
+    // Write-ahead log with NORMAL sync: a committed write is in the log file
+    // when the call returns, which survives a killed process.
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+      error = sqliteError(db_, rc);
+      return false;
+    }
+    rc = sqlite3_step(st);
+    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+    if (rc != SQLITE_ROW) error = sqliteError(db_, rc);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return false;
+    if (mode != "wal") {
+      error = "write-ahead log not available (journal mode " + mode + ")";
+      return false;
+    }
+    if (!exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
+    if (!exec(db_, "BEGIN EXCLUSIVE; COMMIT", error)) return false;
+  }
+  if (!exec(db_,
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT",
+            error))
+    return false;
+  int rc = sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                              &select_, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(db_,
+                            "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  if (rc != SQLITE_OK) {
+    error = sqliteError(db_, rc);
+    return false;
+  }
+  return true;
+}
+
+PrefStore::~PrefStore() {
+  sqlite3_finalize(select_);
+  sqlite3_finalize(upsert_);
+  if (db_) sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* PrefStore::lookup(std::string_view key) const {
+  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) return select_;
+  if (rc != SQLITE_DONE)
+    Log::error("preference store: reading \"" + std::string(key) + "\" failed: " + sqliteError(db_, rc));
+  return nullptr;
+}
+
+std::optional<PrefValue> PrefStore::get(std::string_view key) const {
+  StatementScope scope{select_};
+  sqlite3_stmt* s = lookup(key);
+  if (!s) return std::nullopt;
+  switch (sqlite3_column_type(s, 0)) {
+    case SQLITE_INTEGER: return PrefValue(static_cast<long long>(sqlite3_column_int64(s, 0)));
+    case SQLITE_FLOAT: return PrefValue(sqlite3_column_double(s, 0));
+    case SQLITE_TEXT: {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      return PrefValue(std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s, 0))));
+    }
+    default: return std::nullopt;
+  }
+}
+
+int PrefStore::getInt(std::string_view key, int def) const {
+  StatementScope scope{select_};
+  sqlite3_stmt* s = lookup(key);
+  if (!s || sqlite3_column_type(s, 0) != SQLITE_INTEGER) return def;
+  return static_cast<int>(sqlite3_column_int64(s, 0));
+}
+
+float PrefStore::getFloat(std::string_view key, float def) const {
+  StatementScope scope{select_};
+  sqlite3_stmt* s = lookup(key);
+  if (!s || sqlite3_column_type(s, 0) != SQLITE_FLOAT) return def;
+  return static_cast<float>(sqlite3_column_double(s, 0));
+}
+
+std::string PrefStore::getString(std::string_view key, std::string_view def) const {
+  auto v = get(key);
+  if (v)
+    if (auto* s = std::get_if<std::string>(&*v)) return *s;
+  return std::string(def);
+}
+
+bool PrefStore::has(std::string_view key) const {
+  StatementScope scope{select_};
+  return lookup(key) != nullptr;
+}
+
+bool PrefStore::write(std::string_view key, const PrefValue& v) {
+  StatementScope scope{upsert_};
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (auto* i = std::get_if<long long>(&v)) sqlite3_bind_int64(upsert_, 2, *i);
+  else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(upsert_, 2, *d);
+  else {
+    const auto& s = std::get<std::string>(v);
+    sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
+  int rc = sqlite3_step(upsert_);
+  if (rc != SQLITE_DONE) {
+    Log::error("preference store: writing \"" + std::string(key) + "\" failed: " + sqliteError(db_, rc));
+    return false;
+  }
+  return true;
+}
+
+bool PrefStore::setInt(std::string_view key, int value) { return write(key, PrefValue(static_cast<long long>(value))); }
+bool PrefStore::setFloat(std::string_view key, float value) { return write(key, PrefValue(static_cast<double>(value))); }
+bool PrefStore::setString(std::string_view key, std::string_view value) {
+  return write(key, PrefValue(std::string(value)));
+}
+
+std::vector<std::pair<std::string, PrefValue>> PrefStore::all() const {
+  std::vector<std::pair<std::string, PrefValue>> out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY key", -1, &st, nullptr) != SQLITE_OK) {
+    Log::error("preference store: listing failed: " + sqliteError(db_, SQLITE_ERROR));
+    return out;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+    switch (sqlite3_column_type(st, 1)) {
+      case SQLITE_INTEGER: out.emplace_back(key, static_cast<long long>(sqlite3_column_int64(st, 1))); break;
+      case SQLITE_FLOAT: out.emplace_back(key, sqlite3_column_double(st, 1)); break;
+      default:
+        out.emplace_back(key, std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                          static_cast<std::size_t>(sqlite3_column_bytes(st, 1))));
+    }
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+std::string PrefStore::integrityCheck() const {
+  std::string result;
+  char* msg = nullptr;
+  int rc = sqlite3_exec(
+      db_, "PRAGMA integrity_check",
+      [](void* out, int, char** v, char**) {
+        auto& r = *static_cast<std::string*>(out);
+        if (!r.empty()) r += "; ";
+        r += v[0] ? v[0] : "";
+        return 0;
+      },
+      &result, &msg);
+  if (rc != SQLITE_OK) result = std::string("check failed: ") + (msg ? msg : sqlite3_errstr(rc));
+  sqlite3_free(msg);
+  return result;
+}
+
+// ---- the process's store ---------------------------------------------------
+
+namespace {
+std::unique_ptr<PrefStore>& processStore() {
+  static std::unique_ptr<PrefStore> s;
+  return s;
+}
+}  // namespace
+
+void Prefs::use(std::unique_ptr<PrefStore> store) { processStore() = std::move(store); }
+void Prefs::useInMemory() { processStore() = PrefStore::openInMemory(); }
+bool Prefs::hasStore() { return processStore() != nullptr; }
+
+PrefStore& Prefs::store() {
+  auto& s = processStore();
+  if (!s) {
+    Log::error("no preference store was opened; values are kept in memory only");
+    s = PrefStore::openInMemory();
+  }
+  return *s;
+}
+
+}  // namespace sl

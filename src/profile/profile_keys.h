@@ -1,0 +1,51 @@
+#pragma once
+// The one table of the preference keys the game uses, with their defaults.
+// Every accessor spells its key through this table. Per-environment and
+// per-index keys are the base key followed directly by the number in
+// decimal, with no separator ("UnlockLevelWRTEnv" + 2 = "UnlockLevelWRTEnv2").
+#include <string>
+#include <string_view>
+
+#include "platform/app/game_settings.h"
+
+namespace sl::profile_keys {
+
+// Shared profile values (32-bit integers).
+inline constexpr const char* Coins = "Coins";                              // default 0
+inline constexpr const char* CurrentVehicle = "CurrentVehicle";            // default 0
+inline constexpr const char* SelectedEnvironment = "SelectedEnvironment";  // default 0, 0..4
+inline constexpr const char* SelectedLevelWRTEnv = "SelectedLevelWRTEnv";  // + environment, default 0
+inline constexpr const char* UnlockLevelWRTEnv = "UnlockLevelWRTEnv";      // + environment, default 1
+inline constexpr const char* TotalLevelsPlayed = "TotalLevelsPlayed";      // default 0
+
+inline constexpr int kCoinsDefault = 0;
+inline constexpr int kCurrentVehicleDefault = 0;
+inline constexpr int kSelectedEnvironmentDefault = 0;
+inline constexpr int kSelectedLevelDefault = 0;
+inline constexpr int kUnlockedLevelsDefault = 1;
+inline constexpr int kTotalLevelsPlayedDefault = 0;
+
+// Keys that single screens and features own.
+inline constexpr const char* VehiclePurchaseIndex = "VehiclePurchaseIndex";  // + vehicle, int, 0; 1 = bought
+inline constexpr const char* GetWatchVideo = "GetWatchVideo";                // + offer, int, 0
+inline constexpr const char* CurrentVolume = "CurrentVolume";                // real, 1
+inline constexpr const char* CurrentQualitySettings = "CurrentQualitySettings";  // int, 2
+inline constexpr const char* PosX = "posX";  // real, 0: respawn position
+inline constexpr const char* PosY = "posY";
+inline constexpr const char* PosZ = "posZ";
+inline constexpr const char* RotX = "rotX";  // real, 0: respawn Euler angles, degrees
+inline constexpr const char* RotY = "rotY";
+inline constexpr const char* RotZ = "rotZ";
+inline constexpr const char* MusicVolume = GameSettings::kMusicVolumeKey;  // real, 0.7 (read only)
+inline constexpr const char* SFXVolume = GameSettings::kSfxVolumeKey;      // real, 1 (read only)
+
+inline constexpr int kVehiclePurchaseDefault = 0;
+inline constexpr int kWatchVideoDefault = 0;
+inline constexpr float kCurrentVolumeDefault = 1.0f;
+inline constexpr int kQualityDefault = 2;
+inline constexpr float kPoseDefault = 0.0f;
+
+// base + n in decimal, no separator.
+inline std::string numbered(std::string_view base, int n) { return std::string(base) + std::to_string(n); }
+
+}  // namespace sl::profile_keys
