@@ -1,0 +1,189 @@
+#include "platform/ui/painter.h"
+
+#include <cstddef>
+
+#include <epoxy/gl.h>
+
+#include "platform/ui/font.h"
+
+namespace sl::ui {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+unsigned compile(GLenum kind, const char* src, std::string& error) {
+  const GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("UI shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+Painter::Painter() {
+  GlGeneration::begin();
+  const unsigned vs = compile(GL_VERTEX_SHADER, kVertex, error_);
+  const unsigned fs = vs ? compile(GL_FRAGMENT_SHADER, kFragment, error_) : 0;
+  if (vs && fs) {
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {0};
+      glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+      error_ = std::string("UI shader link: ") + log;
+      glDeleteProgram(program_);
+      program_ = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  if (!program_) return;
+  screenLoc_ = glGetUniformLocation(program_, "uScreen");
+  texLoc_ = glGetUniformLocation(program_, "uTex");
+
+  GLint prevVao = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &prevVao);
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(PaintVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PaintVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PaintVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PaintVertex, r)));
+  glBindVertexArray(static_cast<GLuint>(prevVao));
+  white_ = std::make_shared<Texture>(1, 1, Color::white());
+}
+
+Painter::~Painter() {
+  fontTextures_.clear();
+  white_.reset();
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+  GlGeneration::end();
+}
+
+void Painter::begin(int width, int height) {
+  if (drawing_) end();
+  width_ = width > 0 ? width : 1;
+  height_ = height > 0 ? height : 1;
+  drawing_ = true;
+  if (!program_) return;
+  wasDepth_ = glIsEnabled(GL_DEPTH_TEST);
+  wasCull_ = glIsEnabled(GL_CULL_FACE);
+  wasBlend_ = glIsEnabled(GL_BLEND);
+  wasScissor_ = glIsEnabled(GL_SCISSOR_TEST);
+  glGetIntegerv(GL_CURRENT_PROGRAM, &prevProgram_);
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &prevVao_);
+  glGetIntegerv(GL_VIEWPORT, prevViewport_);
+  glGetIntegerv(GL_BLEND_SRC_RGB, &prevBlendSrc_);
+  glGetIntegerv(GL_BLEND_DST_RGB, &prevBlendDst_);
+  glGetIntegerv(GL_BLEND_SRC_ALPHA, &prevBlendSrcA_);
+  glGetIntegerv(GL_BLEND_DST_ALPHA, &prevBlendDstA_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, width_, height_);
+  glUseProgram(program_);
+  glUniform2f(screenLoc_, static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(texLoc_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void Painter::end() {
+  if (!drawing_) return;
+  flush();
+  drawing_ = false;
+  if (!program_) return;
+  if (wasDepth_) glEnable(GL_DEPTH_TEST);
+  if (wasCull_) glEnable(GL_CULL_FACE);
+  if (!wasBlend_) glDisable(GL_BLEND);
+  if (wasScissor_) glEnable(GL_SCISSOR_TEST);
+  glBlendFuncSeparate(prevBlendSrc_, prevBlendDst_, prevBlendSrcA_, prevBlendDstA_);
+  glViewport(prevViewport_[0], prevViewport_[1], prevViewport_[2], prevViewport_[3]);
+  glUseProgram(static_cast<GLuint>(prevProgram_));
+  glBindVertexArray(static_cast<GLuint>(prevVao_));
+}
+
+void Painter::flush() {
+  if (batch_.empty() || !program_) {
+    batch_.clear();
+    return;
+  }
+  Texture* t = batchTexture_ ? batchTexture_ : white_.get();
+  unsigned name = t->glName();
+  if (!name) name = white_->glName();
+  glBindTexture(GL_TEXTURE_2D, name);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(PaintVertex)), batch_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  batch_.clear();
+}
+
+void Painter::triangles(Texture* texture, const std::vector<PaintVertex>& vertices) {
+  if (!drawing_ || vertices.empty()) return;
+  if (texture != batchTexture_) {
+    flush();
+    batchTexture_ = texture;
+  }
+  batch_.insert(batch_.end(), vertices.begin(), vertices.end());
+}
+
+void Painter::quad(const Rect& r, Texture* texture, Color c, const Rect& uv) {
+  const PaintVertex a{r.x, r.y, uv.x, uv.y, c.r, c.g, c.b, c.a};
+  const PaintVertex b{r.xMax(), r.y, uv.xMax(), uv.y, c.r, c.g, c.b, c.a};
+  const PaintVertex d{r.xMax(), r.yMax(), uv.xMax(), uv.yMax(), c.r, c.g, c.b, c.a};
+  const PaintVertex e{r.x, r.yMax(), uv.x, uv.yMax(), c.r, c.g, c.b, c.a};
+  triangles(texture, {a, b, d, a, d, e});
+}
+
+Texture* Painter::fontTexture(const Font& font) {
+  auto& slot = fontTextures_[&font];
+  if (!slot) slot = Texture::fromAlpha(font.atlasSize(), font.atlasSize(), font.atlas().data());
+  return slot.get();
+}
+
+}  // namespace sl::ui
