@@ -1,0 +1,132 @@
+#include "play/level_controller.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "play/game_controller.h"
+#include "play/play_services.h"
+#include "play/progress.h"
+#include "play/registries.h"
+
+namespace {
+
+sl::Object* playerObject() {
+  SceneObjectsContainer* s = SceneObjectsContainer::Instance();
+  return s ? s->playerObject.get() : nullptr;
+}
+
+// Entry `index` of a template list, or an empty reference with a log line.
+sl::TemplateRef entry(const std::vector<sl::TemplateRef>& list, int index, const char* what) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+    sl::Log::error(std::string(what) + " " + std::to_string(index) + " is not in the template list");
+    return {};
+  }
+  return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void LevelController::onCreate() {
+  playerSelected = play::progress::playerSelected();
+  SceneObjectsContainer* scene = SceneObjectsContainer::Instance();
+  if (scene && scene->templatesContainer) {
+    sl::TemplateRef vehicle = entry(scene->templatesContainer->playerTemplates, playerSelected, "vehicle");
+    sl::Vec3 at = playerPositionToInstantiate ? playerPositionToInstantiate->transform().position() : sl::Vec3{};
+    if (vehicle) scene->playerObject.reset(sl::engine().instantiate(vehicle, at, sl::Quat::identity()));
+  }
+  invoke("KinematicFalse", 4.0f);
+  if (!scene) return;
+  const sl::TemplateRef& city =
+      play::progress::selectedEnvironment() == 0 ? scene->destructionCity : scene->megaRampCity;
+  for (auto& marker : CitiesToInstantiate)
+    if (sl::Object* m = marker.get())
+      sl::engine().instantiate(city, m->transform().position(), m->transform().rotation());
+}
+
+void LevelController::KinematicFalse() { play::PlayServices::effect("LetsGo"); }
+
+bool LevelController::CheckIfLevelWin() {
+  GameStateHandler* g = GameStateHandler::Instance();
+  if (!g || g->isGameFailed || g->isGameWin) return false;
+  g->isGameWin = true;
+  return true;
+}
+
+bool LevelController::CheckIfLevelFailed() {
+  GameStateHandler* g = GameStateHandler::Instance();
+  if (!g || g->isGameWin || g->isGameFailed) return false;
+  g->isGameFailed = true;
+  return true;
+}
+
+void LevelController::LevelWin() {
+  using namespace play::progress;
+  if (unlockedLevels() == selectedLevel() + 1) {
+    setUnlockedLevels(unlockedLevels() + 1);
+    setTotalLevelsPlayed(totalLevelsPlayed() + 1);
+  }
+  startRoutine(winRoutine());
+}
+
+void LevelController::LevelFail() { startRoutine(failRoutine()); }
+
+void LevelController::PlayerDeathCallBack() {
+  if (CheckIfLevelFailed()) startRoutine(failRoutine());
+}
+
+void LevelController::EnemiesDeathCallBack() {
+  if (CheckIfLevelWin()) LevelWin();
+}
+
+void LevelController::PlayerKinematicFalse() { play::PlayServices::kinematic(playerObject(), false); }
+
+sl::Routine LevelController::winRoutine() {
+  co_await sl::waitSeconds(sl::gameTime().frameDelta);
+  UiObjectsContainer* ui = UiObjectsContainer::Instance();
+  if (play::progress::selectedLevel() == 3 && ui) play::setShown(ui->rateusPanel.get(), true);
+  if (ui) play::setShown(ui->drivingCanvas.get(), false);
+  co_await sl::waitSeconds(1.0f);
+  ui = UiObjectsContainer::Instance();
+  if (ui) play::setShown(ui->levelWinPanel.get(), true);
+  play::PlayServices::kinematic(playerObject(), true);
+}
+
+sl::Routine LevelController::failRoutine() {
+  respawnCount += 1;
+  sl::Log::info("position Count " + std::to_string(respawnCount));
+  GameController* game = GameController::Instance();
+  if (respawnCount <= 2) {
+    if (game) game->heartImage -= 1;
+    play::PlayServices::kinematic(playerObject(), true);
+    if (game) game->RespawnPlayerPosition();
+    invoke("PlayerKinematicFalse", 1.5f);
+    co_return;
+  }
+  UiObjectsContainer* ui = UiObjectsContainer::Instance();
+  if (ui) play::setShown(ui->respawnPanel.get(), true);
+  co_await sl::waitSeconds(sl::gameTime().frameDelta);
+  respawnCount = 0;
+  ui = UiObjectsContainer::Instance();
+  if (ui) play::setShown(ui->drivingCanvas.get(), false);
+  co_await sl::waitSeconds(1.0f);
+  ui = UiObjectsContainer::Instance();
+  if (ui) play::setShown(ui->levelFailPanel.get(), true);
+  play::PlayServices::kinematic(playerObject(), true);
+}
+
+void LevelController::describe(sl::TypeBuilder<LevelController>& t) {
+  using L = LevelController;
+  t.field("playerPositionToInstantiate", &L::playerPositionToInstantiate)
+      .field("CitiesToInstantiate", &L::CitiesToInstantiate)
+      .field("playerSelected", &L::playerSelected)
+      .field("levelCompleteReward", &L::levelCompleteReward)
+      .field("respawnCount", &L::respawnCount)
+      .field("enemyKillReward", &L::enemyKillReward)
+      .op("LevelWin", &L::LevelWin)
+      .op("LevelFail", &L::LevelFail)
+      .op("PlayerDeathCallBack", &L::PlayerDeathCallBack)
+      .op("EnemiesDeathCallBack", &L::EnemiesDeathCallBack)
+      .op("PlayerKinematicFalse", &L::PlayerKinematicFalse)
+      .op("KinematicFalse", &L::KinematicFalse);
+}

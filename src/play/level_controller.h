@@ -1,0 +1,40 @@
+#pragma once
+// The controller on every level template's root: it places the player's
+// vehicle and the city scenery, and owns the level's two outcomes.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+
+class LevelController : public sl::Behaviour {
+ public:
+  sl::Ref<sl::Object> playerPositionToInstantiate;
+  std::vector<sl::Ref<sl::Object>> CitiesToInstantiate;
+  int playerSelected = 0;
+  int levelCompleteReward = 1000;
+  int respawnCount = 0;
+  int enemyKillReward = 20;
+
+  // Guarded checks: false once the level is won or failed; otherwise they
+  // set their flag and return true.
+  bool CheckIfLevelWin();
+  bool CheckIfLevelFailed();
+  // Records the progress of a win and starts the win routine.
+  void LevelWin();
+  // Starts the fail routine.
+  void LevelFail();
+  void PlayerDeathCallBack();
+  void EnemiesDeathCallBack();
+  void PlayerKinematicFalse();
+  // Delayed call 4 s after creation: the level's start sound.
+  void KinematicFalse();
+
+  void onCreate() override;
+  static void describe(sl::TypeBuilder<LevelController>& t);
+
+ private:
+  sl::Routine winRoutine();
+  sl::Routine failRoutine();
+};
