@@ -1,0 +1,37 @@
+#pragma once
+// A camera on its object: looks along the object's forward (+z). Every
+// enabled camera on an active object draws, in order of depth (lowest
+// first); a later camera draws over the earlier ones.
+#include "platform/core/component.h"
+#include "platform/core/type_registry.h"
+#include "platform/render/renderer.h"
+
+namespace sl {
+
+class Camera : public Component {
+ public:
+  float depth = 0;
+  float fieldOfView = 60;   // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  int clearMode = 0;        // 0 sky, 1 colour, 2 depth only, 3 nothing
+  Color clearColor{0.19f, 0.30f, 0.47f, 1};
+  Vec2 viewportPosition{0, 0};  // 0..1 from the bottom-left corner
+  Vec2 viewportSize{1, 1};
+
+  // The enabled camera of the object tagged "MainCamera", else nullptr.
+  static Camera* main();
+
+  CameraView view() const;
+  // Screen points are pixels from the top-left corner of the framebuffer
+  // (the screen size is the render system's, or 1280 x 720 without one);
+  // z is the distance along the camera's forward.
+  Vec3 worldToScreen(Vec3 world) const;
+  Vec3 screenToWorld(Vec3 screen) const;
+  float fov() const { return fieldOfView; }
+  void setFov(float f) { fieldOfView = f; }
+
+  static void describe(TypeBuilder<Camera>& t);
+};
+
+}  // namespace sl

@@ -1,0 +1,3 @@
+#pragma once
+// OpenGL entry points, loaded by libepoxy for whichever context is current.
+#include <epoxy/gl.h>

@@ -1,0 +1,37 @@
+#pragma once
+// An RGBA8 picture in memory, rows from the top. Screenshots read back from
+// the framebuffer end up here; PNG files are written from here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace sl {
+
+struct Pixel {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Pixel&) const = default;
+};
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, top row first
+
+  Image() = default;
+  Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
+  bool empty() const { return width <= 0 || height <= 0; }
+  // (x, y) from the top-left corner; outside the picture reads as zero.
+  Pixel pixel(int x, int y) const;
+  void setPixel(int x, int y, Pixel p);
+};
+
+// Writes a PNG file. False, with a log line, when the file cannot be written.
+bool writePng(const Image& image, const std::string& path);
+// Decodes a picture (PNG, JPEG, ...) from a file or from bytes in memory.
+// An empty image, with a log line, when it cannot be decoded.
+Image decodeImageFile(const std::string& path);
+Image decodeImage(const std::uint8_t* bytes, std::size_t size);
+
+}  // namespace sl

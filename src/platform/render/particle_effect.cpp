@@ -1,0 +1,63 @@
+#include "platform/render/particle_effect.h"
+
+#include "platform/core/object.h"
+
+namespace sl {
+
+void ParticleEffect::applySettings() {
+  ParticleSettings& s = sim_.settings();
+  s.duration = duration;
+  s.looping = looping;
+  s.rate = rate;
+  s.burst = burst;
+  s.lifetime = lifetime;
+  s.speed = speed;
+  s.spread = spread;
+  s.gravity = gravity;
+  s.startSize = startSize;
+  s.endSize = endSize;
+  s.startColor = startColor;
+  s.endColor = endColor;
+  s.blend = additive ? BlendMode::Additive : BlendMode::Alpha;
+  s.maxParticles = maxParticles;
+}
+
+void ParticleEffect::onEnable() {
+  if (playOnStart && !started_) {
+    started_ = true;
+    play();
+  }
+}
+
+void ParticleEffect::play() {
+  applySettings();
+  sim_.play();
+}
+
+void ParticleEffect::stop() { sim_.stop(); }
+
+void ParticleEffect::simulate(float dt, float density) {
+  sim_.step(dt, transform().position(), transform().rotation(), density);
+}
+
+void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
+  t.field("playOnStart", &ParticleEffect::playOnStart)
+      .field("duration", &ParticleEffect::duration)
+      .field("looping", &ParticleEffect::looping)
+      .field("rate", &ParticleEffect::rate)
+      .field("burst", &ParticleEffect::burst)
+      .field("lifetime", &ParticleEffect::lifetime)
+      .field("speed", &ParticleEffect::speed)
+      .field("spread", &ParticleEffect::spread)
+      .field("gravity", &ParticleEffect::gravity)
+      .field("startSize", &ParticleEffect::startSize)
+      .field("endSize", &ParticleEffect::endSize)
+      .field("startColor", &ParticleEffect::startColor)
+      .field("endColor", &ParticleEffect::endColor)
+      .field("additive", &ParticleEffect::additive)
+      .field("maxParticles", &ParticleEffect::maxParticles)
+      .op("Play", &ParticleEffect::play)
+      .op("Stop", &ParticleEffect::stop);
+}
+
+}  // namespace sl

@@ -1,0 +1,85 @@
+#include "platform/render/quality.h"
+
+#include "platform/core/log.h"
+
+namespace sl {
+
+std::vector<QualityLevel> QualityLevels::defaults() {
+  //  name          draw  aniso particles msaa fog  vsync
+  return {
+      {"Low",         350,  1,  0.35f,  0,   true, true},
+      {"Medium",      600,  2,  0.65f,  0,   true, true},
+      {"High",        1000, 4,  1.0f,   4,   true, true},
+      {"Very High",   1400, 8,  1.0f,   4,   true, true},
+      {"Ultra",       2000, 16, 1.0f,   8,   true, true},
+      {"Cinematic",   3000, 16, 1.0f,   8,   true, true},
+      {"Showroom",    1000, 16, 1.0f,   8,   true, true},
+  };
+}
+
+QualityLevels::QualityLevels() : levels_(defaults()) {}
+
+QualityLevels& QualityLevels::global() {
+  static QualityLevels q;
+  return q;
+}
+
+const QualityLevel& QualityLevels::level(int index) const {
+  if (index < 0 || index >= count()) return level();
+  return levels_[static_cast<std::size_t>(index)];
+}
+
+bool QualityLevels::set(int index) {
+  if (index < 0 || index >= count()) {
+    Log::error("Quality level " + std::to_string(index) + " does not exist; it stays at " +
+               std::to_string(current_));
+    return false;
+  }
+  if (index != current_) {
+    current_ = index;
+    ++version_;
+  }
+  return true;
+}
+
+std::vector<std::string> QualityLevels::names() const {
+  std::vector<std::string> out;
+  for (const auto& l : levels_) out.push_back(l.name);
+  return out;
+}
+
+bool QualityLevels::load(const nlohmann::json& doc) {
+  if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array() || doc["levels"].empty()) {
+    Log::error("Quality levels not loaded: expected {\"levels\": [...]}");
+    return false;
+  }
+  std::vector<QualityLevel> base = defaults();
+  std::vector<QualityLevel> out;
+  try {
+    for (std::size_t i = 0; i < doc["levels"].size(); ++i) {
+      const auto& j = doc["levels"][i];
+      if (!j.is_object()) throw std::runtime_error("level " + std::to_string(i) + " is not an object");
+      QualityLevel l = i < base.size() ? base[i] : base.back();
+      l.name = j.value("name", l.name);
+      l.drawDistance = j.value("drawDistance", l.drawDistance);
+      l.anisotropy = j.value("anisotropy", l.anisotropy);
+      l.particleDensity = j.value("particleDensity", l.particleDensity);
+      l.msaaSamples = j.value("msaaSamples", l.msaaSamples);
+      l.fog = j.value("fog", l.fog);
+      l.vsync = j.value("vsync", l.vsync);
+      if (l.drawDistance <= 0 || l.particleDensity < 0 ||
+          l.particleDensity > 1 || l.msaaSamples < 0)
+        throw std::runtime_error("level " + std::to_string(i) + " has a value out of range");
+      out.push_back(l);
+    }
+  } catch (const std::exception& e) {
+    Log::error(std::string("Quality levels not loaded: ") + e.what());
+    return false;
+  }
+  levels_ = std::move(out);
+  if (current_ >= count()) current_ = count() - 1;
+  ++version_;
+  return true;
+}
+
+}  // namespace sl

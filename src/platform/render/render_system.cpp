@@ -1,0 +1,295 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/content.h"
+#include "platform/render/art.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl.h"
+#include "platform/render/lighting.h"
+#include "platform/render/mesh_builders.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/text3d.h"
+#include "platform/render/window.h"
+
+namespace sl {
+
+namespace {
+RenderSystem* g_current = nullptr;
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<GraphicsContext> context, bool headless)
+    : context_(std::move(context)), headless_(headless) {
+  if (context_) {
+    context_->makeCurrent();
+    try {
+      renderer_ = std::make_unique<Renderer>();
+      Log::info(GraphicsContext::describeGl());
+    } catch (const std::exception& e) {
+      Log::error(std::string("Rendering is off: ") + e.what());
+    }
+  }
+  g_current = this;
+}
+
+RenderSystem::~RenderSystem() {
+  if (context_) context_->makeCurrent();
+  // GPU objects go first, while their context is alive.
+  kindMeshes_.clear();
+  customMeshes_.clear();
+  textMeshes_.clear();
+  textures_.clear();
+  font_.reset();
+  renderer_.reset();
+  context_.reset();
+  if (g_current == this) g_current = nullptr;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::headless(int width, int height) {
+  return std::make_unique<RenderSystem>(OffscreenContext::tryCreate(width, height), true);
+}
+
+RenderSystem* RenderSystem::current() { return g_current; }
+
+Window* RenderSystem::window() { return dynamic_cast<Window*>(context_.get()); }
+
+int RenderSystem::width() const { return context_ ? context_->width() : 1280; }
+int RenderSystem::height() const { return context_ ? context_->height() : 720; }
+
+void RenderSystem::beginFrame() {
+  if (Window* w = window()) {
+    if (!w->pollEvents() && Engine::hasCurrent()) Engine::current().quit();
+  }
+}
+
+void RenderSystem::applyQuality() {
+  QualityLevels& q = QualityLevels::global();
+  if (q.version() == qualityVersion_) return;
+  qualityVersion_ = q.version();
+  const QualityLevel& l = q.level();
+  particleDensity_ = l.particleDensity;
+  if (renderer_) {
+    RenderSettings s;
+    s.drawDistance = l.drawDistance;
+    s.anisotropy = l.anisotropy;
+    s.fog = l.fog;
+    renderer_->setSettings(s);
+  }
+  for (auto& [name, tex] : textures_)
+    if (tex) tex->setAnisotropy(l.anisotropy);
+  if (Window* w = window()) w->setVsync(l.vsync);
+}
+
+TexturePtr RenderSystem::texture(const std::string& name) {
+  if (name.empty()) return nullptr;
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  TextureOptions opts;
+  opts.anisotropy = QualityLevels::global().level().anisotropy;
+  TexturePtr t;
+  Image pic = art::picture(name);
+  if (!pic.empty()) {
+    t = Texture::fromImage(pic, opts);
+  } else {
+    std::filesystem::path p = name;
+    if (p.is_relative() && Engine::hasCurrent()) p = Engine::current().content().root() / p;
+    // Only files under the content root are read.
+    std::error_code ec;
+    auto root = Engine::hasCurrent() ? std::filesystem::weakly_canonical(Engine::current().content().root(), ec)
+                                     : std::filesystem::path();
+    auto full = std::filesystem::weakly_canonical(p, ec);
+    auto rel = full.lexically_relative(root);
+    if (root.empty() || rel.empty() || *rel.begin() == "..") {
+      Log::error("Texture " + name + " is not a picture name or a file under the content folder");
+    } else if (std::filesystem::exists(full)) {
+      t = Texture::fromFile(full.string(), opts);
+    } else {
+      Log::error("Texture " + name + " not found");
+    }
+  }
+  textures_[name] = t;  // a miss is remembered so it is reported once
+  return t;
+}
+
+const FontPtr& RenderSystem::font() {
+  if (!font_ && !fontTried_) {
+    fontTried_ = true;
+    font_ = Font::defaultFont(64);
+  }
+  return font_;
+}
+
+const Mesh* RenderSystem::meshFor(MeshRenderer& r) {
+  if (const auto& data = r.meshData()) {
+    auto it = customMeshes_.find(data.get());
+    if (it == customMeshes_.end() || it->second.data.expired()) {
+      CustomMesh cm{data, std::make_shared<Mesh>(*data)};
+      it = customMeshes_.insert_or_assign(data.get(), std::move(cm)).first;
+    }
+    return it->second.mesh.get();
+  }
+  std::string key = r.meshKey();
+  auto it = kindMeshes_.find(key);
+  if (it == kindMeshes_.end()) {
+    MeshData md = art::byKind(r.mesh, r.size, r.seed);
+    if (md.empty()) Log::error("Unknown mesh kind " + r.mesh + " on " + r.object().path());
+    it = kindMeshes_.emplace(key, md.empty() ? nullptr : std::make_shared<Mesh>(md)).first;
+  }
+  return it->second.get();
+}
+
+const Mesh* RenderSystem::textMeshFor(Text3D& t) {
+  const FontPtr& f = font();
+  if (!f || t.text.empty()) return nullptr;
+  std::string key = t.text + '\x1f' + std::to_string(t.fontSize) + '\x1f' + std::to_string(t.characterSize) +
+                    '\x1f' + std::to_string(t.anchor);
+  auto& e = textMeshes_[&t];
+  if (e.owner.get() != &t || e.key != key || !e.mesh) {
+    MeshData md = buildTextMesh(*f, t.text, t.options());
+    e.owner = Ref<Text3D>(&t);
+    e.key = key;
+    e.mesh = md.empty() ? nullptr : std::make_shared<Mesh>(md);
+  }
+  return e.mesh.get();
+}
+
+void RenderSystem::sweepCaches() {
+  if (++framesSinceSweep_ < 120) return;
+  framesSinceSweep_ = 0;
+  std::erase_if(customMeshes_, [](const auto& kv) { return kv.second.data.expired(); });
+  std::erase_if(textMeshes_, [](const auto& kv) { return !kv.second.owner; });
+}
+
+void RenderSystem::render() {
+  applyQuality();
+  drawing_ = renderer_ && (!headless_ || !shotPath_.empty());
+  if (!Engine::hasCurrent()) return;
+  Engine& eng = Engine::current();
+
+  // Particles move whether or not the frame is drawn.
+  std::vector<ParticleEffect*> effects = eng.findAll<ParticleEffect>();
+  float dt = eng.time().frameDelta;
+  for (ParticleEffect* p : effects)
+    if (p->enabled()) p->simulate(dt, particleDensity_);
+
+  camerasDrawn_ = 0;
+  if (!drawing_) return;
+  context_->makeCurrent();
+  renderer_->beginFrame(*context_);
+  renderer_->resetStats();
+  env_ = sceneEnvironment();
+
+  std::vector<Camera*> cams;
+  for (Camera* c : eng.findAll<Camera>())
+    if (c->enabled()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+  // What is drawn is the same for every camera this frame.
+  std::vector<DrawItem> items;
+  std::vector<Material> textMaterials;
+  auto renderers = eng.findAll<MeshRenderer>();
+  auto texts = eng.findAll<Text3D>();
+  items.reserve(renderers.size() + texts.size());
+  for (MeshRenderer* r : renderers) {
+    if (!r->enabled()) continue;
+    const Mesh* m = meshFor(*r);
+    if (!m) continue;
+    Material& mat = r->material();
+    if (!r->textureResolved_) {
+      r->textureResolved_ = true;
+      if (!r->texture.empty() && !mat.texture) mat.texture = texture(r->texture);
+    }
+    const Transform& t = r->transform();
+    items.push_back({m, &mat, Mat4::trs(t.position(), t.rotation(), t.lossyScale())});
+  }
+  textMaterials.reserve(texts.size());
+  for (Text3D* tx : texts) {
+    if (!tx->enabled()) continue;
+    const Mesh* m = textMeshFor(*tx);
+    if (!m) continue;
+    Material mat;
+    mat.color = tx->color;
+    mat.texture = font()->texture();
+    mat.lit = false;
+    mat.blend = BlendMode::Alpha;
+    mat.doubleSided = false;
+    textMaterials.push_back(mat);
+    const Transform& t = tx->transform();
+    items.push_back({m, nullptr, Mat4::trs(t.position(), t.rotation(), t.lossyScale())});
+  }
+  // Point the text items at their materials now that the vector no longer moves.
+  std::size_t ti = 0;
+  for (auto& it : items)
+    if (!it.material) it.material = &textMaterials[ti++];
+
+  std::vector<BillboardBatch> batches;
+  for (ParticleEffect* p : effects) {
+    if (!p->enabled() || p->sim().count() == 0) continue;
+    BillboardBatch b;
+    b.blend = p->sim().settings().blend;
+    p->sim().appendBillboards(b.billboards);
+    batches.push_back(std::move(b));
+  }
+
+  if (cams.empty()) {
+    // Nothing looks at the scene: a plain sky-coloured frame.
+    glClearColor(env_.skyHorizon.r, env_.skyHorizon.g, env_.skyHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* c : cams) {
+    renderer_->renderView(c->view(), env_, items, batches);
+    ++camerasDrawn_;
+  }
+
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
+  for (auto& o : std::vector<OverlayEntry>(overlays_)) o.fn(*renderer_);
+  sweepCaches();
+}
+
+void RenderSystem::present() {
+  if (!drawing_) return;
+  if (!shotPath_.empty() || keepFrames_) lastFrame_ = context_->readPixels();
+  if (!shotPath_.empty()) {
+    std::string path = std::move(shotPath_);
+    shotPath_.clear();
+    bool ok = writePng(lastFrame_, path);
+    if (ok) Log::info("Screenshot written " + path);
+    auto done = std::move(shotDone_);
+    shotDone_.clear();
+    for (auto& fn : done)
+      if (fn) fn(ok);
+  }
+  context_->present();
+  drawing_ = false;
+}
+
+void RenderSystem::requestScreenshot(const std::string& path, std::function<void(bool)> done) {
+  if (!renderer_) {
+    Log::error("Screenshot not written, there is no rendering: " + path);
+    if (done) done(false);
+    return;
+  }
+  shotPath_ = path;
+  shotDone_.push_back(std::move(done));
+}
+
+void RenderSystem::drawScreenTexture(const Texture* texture, float x, float y, float w, float h, Color tint) {
+  if (!drawing_) return;
+  renderer_->drawScreenQuad(texture, x, y, w, h, tint);
+}
+
+int RenderSystem::addOverlay(Overlay fn, int order) {
+  int id = nextOverlay_++;
+  overlays_.push_back({id, order, std::move(fn)});
+  return id;
+}
+
+void RenderSystem::removeOverlay(int id) {
+  std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
+}
+
+}  // namespace sl

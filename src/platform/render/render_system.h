@@ -1,0 +1,115 @@
+#pragma once
+// The render system takes part in the engine's frame: render() draws every
+// enabled camera of the scene by depth, then the overlays (the UI); the
+// engine's drawing pass follows (screen fades draw there, on top); present()
+// writes a requested screenshot and shows the frame. Headless, frames are
+// drawn only when a screenshot is asked for.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/context.h"
+#include "platform/render/font.h"
+#include "platform/render/quality.h"
+#include "platform/render/renderer.h"
+
+namespace sl {
+
+class Window;
+class MeshRenderer;
+class Text3D;
+
+class RenderSystem : public System {
+ public:
+  // Draws into `context` (a Window or an OffscreenContext); `headless`
+  // draws only frames that a screenshot asks for. A null context keeps the
+  // system running without drawing (screenshots then fail with a log line).
+  RenderSystem(std::unique_ptr<GraphicsContext> context, bool headless);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // An offscreen system for headless runs and tests.
+  static std::unique_ptr<RenderSystem> headless(int width = 1280, int height = 720);
+  // The system the engine runs with, or nullptr.
+  static RenderSystem* current();
+
+  // ---- System --------------------------------------------------------
+  void beginFrame() override;  // a window's events (close asks the engine to quit)
+  void render() override;
+  void present() override;
+
+  // ---- for the UI and the drawing pass ---------------------------------
+  // True while the current frame is being drawn (false for headless frames
+  // nobody looks at): drawing calls do nothing when it is false.
+  bool drawingThisFrame() const { return drawing_; }
+  int width() const;
+  int height() const;
+  Renderer* renderer() { return renderer_.get(); }
+  GraphicsContext* context() { return context_.get(); }
+  Window* window();  // nullptr when offscreen
+  // Draws a texture over a screen rectangle in pixels from the top-left
+  // corner (nullptr: a plain `tint` rectangle). For the drawing pass.
+  void drawScreenTexture(const Texture* texture, float x, float y, float w, float h, Color tint = Color::white());
+  // Overlays run after the 3D cameras in render(), lowest order first.
+  using Overlay = std::function<void(Renderer&)>;
+  int addOverlay(Overlay fn, int order = 0);
+  void removeOverlay(int id);
+
+  // ---- screenshots -----------------------------------------------------
+  // Writes the next presented frame to `path` (PNG); `done` gets whether it worked.
+  void requestScreenshot(const std::string& path, std::function<void(bool)> done = {});
+  bool screenshotPending() const { return !shotPath_.empty(); }
+  // The last presented frame drawn (empty when none).
+  const Image& lastFrame() const { return lastFrame_; }
+  // Keep a copy of every drawn frame in lastFrame() (tests).
+  void setKeepFrames(bool on) { keepFrames_ = on; }
+
+  // ---- resources -------------------------------------------------------
+  // A texture by name: a picture made in code (art::picture) or a file
+  // under the content root. nullptr, with one log line per name, when missing.
+  TexturePtr texture(const std::string& name);
+  const FontPtr& font();
+  const Environment& lastEnvironment() const { return env_; }
+  int camerasDrawn() const { return camerasDrawn_; }
+
+ private:
+  void applyQuality();
+  const Mesh* meshFor(MeshRenderer& r);
+  const Mesh* textMeshFor(Text3D& t);
+  void sweepCaches();
+
+  std::unique_ptr<GraphicsContext> context_;
+  std::unique_ptr<Renderer> renderer_;
+  bool headless_;
+  bool drawing_ = false;
+  unsigned qualityVersion_ = ~0u;
+  float particleDensity_ = 1;
+  Environment env_;
+  int camerasDrawn_ = 0;
+
+  struct OverlayEntry { int id; int order; Overlay fn; };
+  std::vector<OverlayEntry> overlays_;
+  int nextOverlay_ = 1;
+
+  std::string shotPath_;
+  std::vector<std::function<void(bool)>> shotDone_;
+  Image lastFrame_;
+  bool keepFrames_ = false;
+
+  std::map<std::string, MeshPtr> kindMeshes_;
+  struct CustomMesh { std::weak_ptr<const MeshData> data; MeshPtr mesh; };
+  std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
+  struct TextEntry { Ref<Text3D> owner; std::string key; MeshPtr mesh; };
+  std::unordered_map<const Text3D*, TextEntry> textMeshes_;
+  std::map<std::string, TexturePtr> textures_;
+  FontPtr font_;
+  bool fontTried_ = false;
+  int framesSinceSweep_ = 0;
+};
+
+}  // namespace sl

@@ -1,0 +1,146 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/render/gl.h"
+#include "platform/render/gl_lifetime.h"
+
+namespace sl {
+
+static std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+static Pixel toPixel(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+Texture::Texture(int width, int height, const TextureOptions& options)
+    : width_(std::max(1, width)), height_(std::max(1, height)), options_(options), pixels_(width_, height_) {}
+
+Texture::~Texture() {
+  if (id_ && generation_ == gl_lifetime::current()) glDeleteTextures(1, &id_);
+}
+
+unsigned Texture::id() const {
+  if (dirty_ || !id_ || generation_ != gl_lifetime::current()) uploadNow();
+  return id_;
+}
+
+std::shared_ptr<Texture> Texture::fromImage(const Image& image, const TextureOptions& options) {
+  if (image.empty()) return nullptr;
+  auto t = std::make_shared<Texture>(image.width, image.height, options);
+  t->upload(image);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::fromFile(const std::string& path, const TextureOptions& options) {
+  return fromImage(decodeImageFile(path), options);
+}
+
+std::shared_ptr<Texture> Texture::fromBytes(const std::uint8_t* bytes, std::size_t size,
+                                            const TextureOptions& options) {
+  return fromImage(decodeImage(bytes, size), options);
+}
+
+std::shared_ptr<Texture> Texture::solid(Color c) {
+  auto t = std::make_shared<Texture>(1, 1, TextureOptions{false, false, false, 1});
+  t->setPixel(0, 0, c);
+  t->apply();
+  return t;
+}
+
+void Texture::bind(int unit) const {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, id());
+}
+
+void Texture::setPixel(int x, int y, Color c) { pixels_.setPixel(x, y, toPixel(c)); }
+
+Color Texture::getPixel(int x, int y) const {
+  Pixel p = pixels_.pixel(x, y);
+  return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
+}
+
+void Texture::upload(const Image& image) {
+  if (image.empty()) {
+    Log::error("Texture upload ignored: the picture is empty");
+    return;
+  }
+  pixels_ = image;
+  width_ = image.width;
+  height_ = image.height;
+  apply();
+}
+
+void Texture::apply() { dirty_ = true; }
+
+void Texture::uploadNow() const {
+  if (!id_ || generation_ != gl_lifetime::current()) {
+    // A name from a context that is gone is not ours to delete.
+    id_ = 0;
+    glGenTextures(1, &id_);
+    generation_ = gl_lifetime::current();
+  }
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.rgba.data());
+  configure();
+  dirty_ = false;
+}
+
+void Texture::configure() const {
+  GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  GLint mag = options_.smooth ? GL_LINEAR : GL_NEAREST;
+  GLint min = options_.mipmaps ? (options_.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_gl_version() >= 46)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::max(1.0f, options_.anisotropy));
+}
+
+void Texture::setAnisotropy(float a) {
+  if (a == options_.anisotropy) return;
+  options_.anisotropy = a;
+  dirty_ = true;
+}
+
+Image checkerImage(int size, int cells, Color a, Color b) {
+  Image img(size, size);
+  cells = std::max(1, cells);
+  Pixel pa = toPixel(a), pb = toPixel(b);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int cx = x * cells / size, cy = y * cells / size;
+      img.setPixel(x, y, ((cx + cy) % 2) ? pb : pa);
+    }
+  return img;
+}
+
+Image stripeImage(int size, int stripes, Color a, Color b) {
+  Image img(size, size);
+  stripes = std::max(1, stripes);
+  Pixel pa = toPixel(a), pb = toPixel(b);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // Diagonal bands that tile: (x + y) runs over two picture widths.
+      int band = ((x + y) * stripes * 2 / size) % 2;
+      img.setPixel(x, y, band ? pb : pa);
+    }
+  return img;
+}
+
+Image gridImage(int size, int cells, Color fill, Color line, int lineWidth) {
+  Image img(size, size);
+  cells = std::max(1, cells);
+  Pixel pf = toPixel(fill), pl = toPixel(line);
+  int cell = std::max(1, size / cells);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      bool onLine = (x % cell) < lineWidth || (y % cell) < lineWidth;
+      img.setPixel(x, y, onLine ? pl : pf);
+    }
+  return img;
+}
+
+}  // namespace sl

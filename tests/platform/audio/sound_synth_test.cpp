@@ -1,0 +1,85 @@
+#include "platform/audio/sound_synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace sl {
+namespace {
+
+std::vector<std::string> allNames() {
+  std::vector<std::string> n = builtInEffectNames();
+  n.insert(n.end(), builtInMusicNames().begin(), builtInMusicNames().end());
+  return n;
+}
+
+TEST(SoundSynth, MakesEverySoundTheGamePlays) {
+  const std::set<std::string> effects = {"3", "2", "1", "Go", "321Go", "LetsGo", "Coins", "NOs", "GameOver",
+                                         "Clapping", "VehicleDestroy", "VehicleBurning", "ButtonClick"};
+  const std::set<std::string> music = {"Music", "GamePlay"};
+  EXPECT_EQ(std::set<std::string>(builtInEffectNames().begin(), builtInEffectNames().end()), effects);
+  EXPECT_EQ(std::set<std::string>(builtInMusicNames().begin(), builtInMusicNames().end()), music);
+}
+
+class EachSound : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EachSound, IsAudibleCleanAndEdgeFree) {
+  const std::string& name = GetParam();
+  auto clip = synthesizeSound(name);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name, name);
+  EXPECT_EQ(clip->sampleRate, 44100);
+  const bool music = std::count(builtInMusicNames().begin(), builtInMusicNames().end(), name) > 0;
+  if (music) {
+    EXPECT_GE(clip->seconds(), 8.0f);
+    EXPECT_LE(clip->seconds(), 40.0f);
+  } else {
+    EXPECT_GT(clip->seconds(), 0.03f);
+    EXPECT_LE(clip->seconds(), 4.0f);
+  }
+  float peak = 0;
+  double energy = 0;
+  for (float v : clip->samples) {
+    ASSERT_TRUE(std::isfinite(v));
+    peak = std::max(peak, std::fabs(v));
+    energy += double(v) * v;
+  }
+  EXPECT_LE(peak, 0.81f) << "headroom for mixing";
+  EXPECT_GE(peak, 0.5f) << "loud enough to hear";
+  EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.02) << "not a near-silent blip";
+  EXPECT_LT(std::fabs(clip->samples.front()), 0.01f) << "starts without a click";
+  EXPECT_LT(std::fabs(clip->samples.back()), 0.01f) << "ends without a click";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EachSound, ::testing::ValuesIn(allNames()), [](const auto& info) {
+  std::string n = info.param;
+  return std::isdigit(static_cast<unsigned char>(n[0])) ? "n" + n : n;
+});
+
+float zeroCrossingsPerSecond(const SoundClip& c, float seconds) {
+  int n = 0;
+  const std::size_t end = std::min(c.samples.size(), std::size_t(seconds * c.sampleRate));
+  for (std::size_t i = 1; i < end; ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+  return n / seconds;
+}
+
+TEST(SoundSynth, GoIsPitchedAboveTheCountAndRepeatsExactly) {
+  auto three = synthesizeSound("3"), go = synthesizeSound("Go");
+  ASSERT_TRUE(three && go);
+  EXPECT_GT(zeroCrossingsPerSecond(*go, 0.1f), 1.3f * zeroCrossingsPerSecond(*three, 0.1f));
+  auto again = synthesizeSound("Go");
+  EXPECT_EQ(go->samples, again->samples);
+  auto countdown = synthesizeSound("321Go");
+  EXPECT_GT(countdown->seconds(), 3.0f) << "three beeps a second apart, then go";
+}
+
+TEST(SoundSynth, UnknownNamesMakeNothing) {
+  EXPECT_FALSE(synthesizeSound("Honk"));
+  EXPECT_FALSE(synthesizeSound(""));
+  EXPECT_FALSE(synthesizeSound("coins")) << "names are case-sensitive";
+}
+
+}  // namespace
+}  // namespace sl

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/particles.h"
+
+namespace sl {
+namespace {
+
+TEST(ParticleSim, PlayStopAndIsPlaying) {
+  ParticleSettings s;
+  s.rate = 100;
+  s.lifetime = 0.5f;
+  ParticleSim p(s);
+  EXPECT_FALSE(p.isPlaying());
+  p.play();
+  for (int i = 0; i < 30; ++i) p.step(1 / 60.0f, {}, Quat::identity());
+  EXPECT_TRUE(p.isPlaying());
+  std::size_t live = p.count();
+  EXPECT_GT(live, 20u);
+  // Playing again while playing does not restart or add a burst.
+  p.play();
+  EXPECT_EQ(p.count(), live);
+
+  p.stop();
+  EXPECT_FALSE(p.isEmitting());
+  EXPECT_TRUE(p.isPlaying()) << "live particles still run out";
+  for (int i = 0; i < 60; ++i) p.step(1 / 60.0f, {}, Quat::identity());
+  EXPECT_EQ(p.count(), 0u);
+  EXPECT_FALSE(p.isPlaying());
+
+  p.play();
+  p.step(0.1f, {}, Quat::identity());
+  p.stop(true);
+  EXPECT_EQ(p.count(), 0u);
+  EXPECT_FALSE(p.isPlaying());
+}
+
+TEST(ParticleSim, BurstsOneShotsAndQualityDensity) {
+  ParticleSettings s;
+  s.rate = 0;
+  s.burst = 40;
+  s.looping = false;
+  s.duration = 0.2f;
+  s.lifetime = 5;
+  ParticleSim full(s), thin(s);
+  full.play();
+  thin.play();
+  for (int i = 0; i < 20; ++i) {
+    full.step(0.05f, {}, Quat::identity(), 1.0f);
+    thin.step(0.05f, {}, Quat::identity(), 0.25f);
+  }
+  EXPECT_EQ(full.count(), 40u);
+  EXPECT_EQ(thin.count(), 10u);
+  EXPECT_FALSE(full.isEmitting()) << "a one-shot ends after its duration";
+}
+
+TEST(ParticleSim, ParticlesLeaveAlongTheEmittersForward) {
+  ParticleSettings s;
+  s.spread = 0;
+  s.speed = 10;
+  s.rate = 60;
+  ParticleSim p(s);
+  p.play();
+  Quat right = Quat::euler(0, 90, 0);  // forward becomes +x
+  for (int i = 0; i < 10; ++i) p.step(1 / 60.0f, {0, 0, 0}, right);
+  std::vector<Billboard> out;
+  p.appendBillboards(out);
+  ASSERT_FALSE(out.empty());
+  for (const auto& b : out) {
+    EXPECT_GE(b.position.x, 0);
+    EXPECT_NEAR(b.position.z, 0, 1e-3f);
+  }
+}
+
+}  // namespace
+}  // namespace sl

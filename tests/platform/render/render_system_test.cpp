@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_system.h"
+#include "platform/render/render_types.h"
+#include "platform/render/text3d.h"
+
+namespace sl {
+namespace {
+
+// Draws a 1 x 1 texture of half-opaque black over the screen in the drawing pass.
+struct HalfFade : Behaviour {
+  TexturePtr tex;
+  void onDraw() override {
+    RenderSystem* rs = RenderSystem::current();
+    if (!tex) {
+      tex = std::make_shared<Texture>(1, 1);
+      tex->setPixel(0, 0, {0, 0, 0, 0.5f});
+      tex->apply();
+    }
+    rs->drawScreenTexture(tex.get(), 0, 0, static_cast<float>(rs->width()), static_cast<float>(rs->height()));
+  }
+};
+
+class RenderScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerRenderTypes();
+    TypeRegistry::global().add<HalfFade>("HalfFade");
+    QualityLevels::global().set(2);
+    system = RenderSystem::headless(160, 120);
+    ASSERT_TRUE(system && system->renderer()) << "no offscreen rendering";
+    system->setKeepFrames(true);
+    engine.addSystem(system.get());
+    engine.content().put("scenes/index", Json::parse(R"({"scenes": ["Test"]})"));
+  }
+  void TearDown() override {
+    engine.removeSystem(system.get());
+    system.reset();
+    QualityLevels::global().set(2);
+  }
+  void load(const char* objects) {
+    engine.content().put("scenes/Test", Json::parse(std::string(R"({"objects": )") + objects + "}"));
+    ASSERT_TRUE(engine.loadSceneNow("Test"));
+  }
+  // Renders one frame and returns it.
+  Image shot() {
+    auto path = std::filesystem::temp_directory_path() / "sl_render_system_shot.png";
+    bool ok = false;
+    system->requestScreenshot(path.string(), [&](bool r) { ok = r; });
+    engine.runFrames(1);
+    EXPECT_TRUE(ok);
+    std::filesystem::remove(path);
+    return system->lastFrame();
+  }
+  Engine engine;
+  std::unique_ptr<RenderSystem> system;
+};
+
+bool isRed(Pixel p) { return p.r > 120 && p.g < 60 && p.b < 60; }
+bool isGreen(Pixel p) { return p.g > 120 && p.r < 60 && p.b < 60; }
+
+constexpr const char* kStreet = R"([
+  {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 2, -10]},
+   "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"name": "Sun", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
+  {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [400, 0, 400],
+                                     "texture": "checker", "textureScale": [0.25, 0.25]}]},
+  {"name": "Box", "transform": {"position": [0, 2, 0]},
+   "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2], "color": [0.9, 0.05, 0.05]}]},
+  {"name": "Twin", "transform": {"position": [30, 2, 30]},
+   "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2], "color": [0.9, 0.05, 0.05]}]}
+])";
+
+TEST_F(RenderScene, SceneFromDataShowsSkyGroundAndTheRedBox) {
+  load(kStreet);
+  Image img = shot();
+  ASSERT_EQ(img.width, 160);
+  EXPECT_TRUE(isRed(img.pixel(80, 60)));
+  Pixel sky = img.pixel(80, 2);
+  EXPECT_GT(sky.b, sky.r);
+  Pixel ground = img.pixel(80, 117);
+  EXPECT_GT(ground.g, ground.b);
+  EXPECT_EQ(system->camerasDrawn(), 1);
+}
+
+TEST_F(RenderScene, HeadlessFramesAreDrawnOnlyForScreenshots) {
+  load(kStreet);
+  engine.runFrames(3);
+  EXPECT_TRUE(system->lastFrame().empty());
+  EXPECT_FALSE(shot().empty());
+  system->requestScreenshot("/nonexistent-dir/shot.png", [](bool ok) { EXPECT_FALSE(ok); });
+  engine.runFrames(1);
+}
+
+TEST_F(RenderScene, OwnMaterialColourAndDisabledRenderers) {
+  load(kStreet);
+  auto* box = engine.find("Box")->getComponent<MeshRenderer>();
+  auto* twin = engine.find("Twin")->getComponent<MeshRenderer>();
+  EXPECT_EQ(box->materialColor(), (Color{0.9f, 0.05f, 0.05f, 1}));
+  box->setMaterialColor({0.05f, 0.9f, 0.05f, 1});
+  EXPECT_EQ(twin->materialColor(), (Color{0.9f, 0.05f, 0.05f, 1})) << "each renderer has its own material";
+  EXPECT_TRUE(isGreen(shot().pixel(80, 60)));
+  box->setEnabled(false);
+  EXPECT_FALSE(isGreen(shot().pixel(80, 60)));
+  EXPECT_FALSE(isRed(shot().pixel(80, 60)));
+}
+
+TEST_F(RenderScene, CamerasDrawByDepthAndOnlyWhenEnabled) {
+  load(R"([
+    {"name": "Back", "components": [{"type": "Camera", "depth": 0, "clearMode": 1, "clearColor": [0, 0, 1]}]},
+    {"name": "Inset", "components": [{"type": "Camera", "depth": 1, "clearMode": 1, "clearColor": [0, 1, 0],
+                                      "viewportPosition": [0.5, 0], "viewportSize": [0.5, 1]}]}])");
+  Image a = shot();
+  EXPECT_EQ(a.pixel(20, 60), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(a.pixel(140, 60), (Pixel{0, 255, 0, 255}));
+  // The inset drawn first is covered by the full-screen camera.
+  engine.find("Inset")->getComponent<Camera>()->depth = -1;
+  EXPECT_EQ(shot().pixel(140, 60), (Pixel{0, 0, 255, 255}));
+  engine.find("Back")->getComponent<Camera>()->setEnabled(false);
+  Image c = shot();
+  EXPECT_EQ(c.pixel(140, 60), (Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(system->camerasDrawn(), 1);
+}
+
+TEST_F(RenderScene, DrawingPassFadeOverWhiteReadsHalfGrey) {
+  load(R"([
+    {"name": "Cam", "components": [{"type": "Camera", "clearMode": 1, "clearColor": [1, 1, 1]}]},
+    {"name": "Fade", "components": [{"type": "HalfFade"}]}])");
+  Image img = shot();
+  for (auto [x, y] : {std::pair{1, 1}, std::pair{80, 60}, std::pair{158, 118}}) {
+    EXPECT_NEAR(img.pixel(x, y).r, 127, 2);
+    EXPECT_NEAR(img.pixel(x, y).b, 127, 2);
+  }
+}
+
+TEST_F(RenderScene, OverlaysDrawAfterTheCameras) {
+  load(R"([{"name": "Cam", "components": [{"type": "Camera", "clearMode": 1, "clearColor": [0, 0, 0]}]}])");
+  int calls = 0;
+  int id = system->addOverlay([&](Renderer& r) {
+    ++calls;
+    r.drawScreenQuad(nullptr, 0, 0, 20, 20, {1, 1, 0, 1});
+  });
+  Image img = shot();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(img.pixel(5, 5), (Pixel{255, 255, 0, 255}));
+  system->removeOverlay(id);
+  EXPECT_EQ(shot().pixel(5, 5), (Pixel{0, 0, 0, 255}));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RenderScene, QualityLevelLimitsTheDrawDistance) {
+  load(R"([
+    {"name": "Cam", "components": [{"type": "Camera", "clearMode": 1, "clearColor": [0, 0, 0], "farClip": 2000}]},
+    {"name": "Far", "transform": {"position": [0, 0, 500]},
+     "components": [{"type": "MeshRenderer", "mesh": "box", "size": [300, 300, 1], "lit": false, "color": [1, 0, 0]}]}])");
+  EXPECT_TRUE(isRed(shot().pixel(80, 60))) << "High sees 1000 m";
+  ASSERT_TRUE(QualityLevels::global().set(0));
+  EXPECT_EQ(shot().pixel(80, 60), (Pixel{0, 0, 0, 255})) << "Low sees 350 m";
+}
+
+TEST_F(RenderScene, Text3DDrawsGlyphs) {
+  load(R"([
+    {"name": "Cam", "components": [{"type": "Camera", "clearMode": 1, "clearColor": [0, 0, 0]}]},
+    {"name": "Sign", "transform": {"position": [0, 0, 5]},
+     "components": [{"type": "Text3D", "text": "GO", "fontSize": 30, "characterSize": 0.1, "color": [1, 1, 1]}]}])");
+  Image img = shot();
+  int bright = 0, left = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.pixel(x, y).r > 200) {
+        ++bright;
+        left += x < 80;
+      }
+  EXPECT_GT(bright, 200);
+  EXPECT_GT(left, 50) << "centred text reaches both halves";
+  EXPECT_LT(left, bright - 50);
+  engine.find("Sign")->getComponent<Text3D>()->setText("");
+  EXPECT_EQ(shot().pixel(80, 60), (Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(RenderScene, ParticleEffectsPlayStopAndDraw) {
+  load(R"([
+    {"name": "Cam", "components": [{"type": "Camera", "clearMode": 1, "clearColor": [0, 0, 0]}]},
+    {"name": "Sparks", "transform": {"position": [0, 0, 6]},
+     "components": [{"type": "ParticleEffect", "rate": 200, "speed": 0.5, "lifetime": 0.5, "startSize": 1.5,
+                     "endSize": 1.5, "startColor": [1, 1, 1, 1], "endColor": [1, 1, 1, 1]}]}])");
+  auto* fx = engine.find("Sparks")->getComponent<ParticleEffect>();
+  EXPECT_FALSE(fx->isPlaying());
+  ASSERT_TRUE(TypeRegistry::global().call(*fx, "Play"));
+  engine.runFrames(10);
+  EXPECT_TRUE(fx->isPlaying());
+  EXPECT_GT(shot().pixel(80, 60).r, 100);
+  ASSERT_TRUE(TypeRegistry::global().call(*fx, "Stop"));
+  engine.runFrames(60);
+  EXPECT_FALSE(fx->isPlaying());
+  EXPECT_EQ(shot().pixel(80, 60), (Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(RenderScene, NamedTexturesStayInsideTheContentFolder) {
+  load("[]");
+  EXPECT_TRUE(system->texture("checker"));
+  std::size_t mark = Log::total();
+  EXPECT_FALSE(system->texture("../../etc/passwd"));
+  EXPECT_FALSE(system->texture("/etc/hostname"));
+  EXPECT_FALSE(system->texture("pictures/missing.png"));
+  EXPECT_EQ(Log::since(mark).size(), 3u);
+  EXPECT_FALSE(system->texture("pictures/missing.png"));
+  EXPECT_EQ(Log::since(mark).size(), 3u) << "a missing texture is reported once";
+}
+
+TEST_F(RenderScene, AnimatorPlaysClipsOnTriggersAndHoldsWhileDisabled) {
+  load(R"([{"name": "Door", "components": [{"type": "Animator", "clips": [
+      {"name": "Open", "trigger": "Animate", "curves": {"position.y": [[0, 0], [1, 4]], "euler.y": [[0, 0], [1, 90]]}},
+      {"name": "Spin", "loop": true, "curves": {"euler.y": [[0, 0], [2, 360, 180, 180]]}}]}]}])");
+  Object* door = engine.find("Door");
+  auto* anim = door->getComponent<Animator>();
+  ASSERT_EQ(anim->clips.size(), 2u);
+  anim->SetTrigger("Knock");
+  EXPECT_TRUE(anim->isTriggerSet("Knock")) << "no clip takes it: it stays set";
+  EXPECT_TRUE(anim->playing().empty());
+
+  ASSERT_TRUE(TypeRegistry::global().call(*anim, "SetTrigger", std::string("Animate")));
+  EXPECT_EQ(anim->playing(), "Open");
+  engine.runSeconds(0.5);
+  float midY = door->transform().localPosition().y;
+  EXPECT_GT(midY, 1.0f);
+  EXPECT_LT(midY, 3.0f);
+  anim->setEnabled(false);
+  engine.runSeconds(1.0);
+  EXPECT_FLOAT_EQ(door->transform().localPosition().y, midY) << "a disabled animator holds the pose";
+  anim->setEnabled(true);
+  engine.runSeconds(1.0);
+  EXPECT_NEAR(door->transform().localPosition().y, 4, 1e-4f) << "a one-shot ends on its last key";
+  EXPECT_NEAR(door->transform().localEulerAngles().y, 90, 1e-2f);
+  EXPECT_TRUE(anim->playing().empty());
+}
+
+TEST_F(RenderScene, BadAnimationDataFailsTheLoadWithItsField) {
+  engine.content().put("scenes/Test", Json::parse(R"({"objects": [{"name": "Door", "components": [
+      {"type": "Animator", "clips": [{"name": "Open", "curves": {"colour.r": [[0, 0]]}}]}]}]})"));
+  std::size_t mark = Log::total();
+  EXPECT_FALSE(engine.loadSceneNow("Test"));
+  bool named = false;
+  for (const auto& l : Log::since(mark)) named |= l.text.find("colour.r") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
+TEST_F(RenderScene, CameraScreenPointsRoundTrip) {
+  load(R"([{"name": "Cam", "tag": "MainCamera", "transform": {"position": [1, 2, 3], "rotation": [10, 40, 0]},
+            "components": [{"type": "Camera", "fieldOfView": 50}]}])");
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  Vec3 p{4, 3, 12};
+  Vec3 s = cam->worldToScreen(p);
+  Vec3 back = cam->screenToWorld(s);
+  EXPECT_NEAR(back.x, p.x, 1e-3f);
+  EXPECT_NEAR(back.y, p.y, 1e-3f);
+  EXPECT_NEAR(back.z, p.z, 1e-3f);
+  Vec3 centre = cam->worldToScreen(cam->transform().position() + cam->transform().forward() * 10);
+  EXPECT_NEAR(centre.x, 80, 1e-2f);
+  EXPECT_NEAR(centre.y, 60, 1e-2f);
+  EXPECT_NEAR(centre.z, 10, 1e-3f);
+}
+
+}  // namespace
+}  // namespace sl
