@@ -1,0 +1,158 @@
+#include "platform/vehicle/vehicle_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+#include "platform/physics/physics_system.h"
+#include "platform/vehicle/driving_controls.h"
+
+namespace sl {
+
+namespace {
+DrivingInputSource* g_source = nullptr;
+}
+
+void VehicleController::setInputSource(DrivingInputSource* s) { g_source = s; }
+DrivingInputSource* VehicleController::inputSource() { return g_source; }
+
+VehicleController::~VehicleController() = default;
+
+vehicle::CarTuning VehicleController::tuning() const {
+  vehicle::CarTuning t = vehicle::CarTuning::fourWheels(halfTrack, wheelHeight, halfBase, wheelRadius);
+  t.suspensionRestLength = suspensionRestLength;
+  t.suspensionStiffness = suspensionStiffness;
+  t.compressionDamping = compressionDamping;
+  t.relaxationDamping = relaxationDamping;
+  t.suspensionTravel = suspensionTravel;
+  t.frictionSlip = frictionSlip;
+  t.maxSuspensionForce = maxSuspensionForce;
+  t.rollInfluence = rollInfluence;
+  t.antiRoll = antiRoll;
+  t.engineForce = engineForce;
+  t.reverseForce = reverseForce;
+  t.brakeForce = brakeForce;
+  t.handbrakeForce = handbrakeForce;
+  t.rollingBrake = rollingBrake;
+  t.gripRelaxation = gripRelaxation > 0 ? gripRelaxation : 0.09f;
+  t.maxSteerAngle = maxSteerAngle;
+  t.highSpeedSteerAngle = highSpeedSteerAngle;
+  t.highSpeed = highSpeed;
+  t.maxSpeed = maxSpeed;
+  return t;
+}
+
+bool VehicleController::ensureCar() {
+  if (!body_) body_.reset(object().getComponent<RigidBody>());
+  PhysicsSystem* physics = PhysicsSystem::current();
+  btRigidBody* chassis = body_ && physics ? body_->bullet() : nullptr;
+  if (!chassis) {
+    car_.reset();
+    builtFor_ = nullptr;
+    if (!warned_) Log::error("VehicleController " + object().name() + ": needs a RigidBody and a physics system");
+    warned_ = true;
+    return false;
+  }
+  if (chassis != builtFor_ || !car_) {
+    car_ = std::make_unique<vehicle::RaycastCar>(physics->world(), chassis, tuning());
+    builtFor_ = chassis;
+  }
+  return true;
+}
+
+void VehicleController::onFirstFrame() {
+  if (!controls) controls.reset(Engine::current().findFirst<vehicle::DrivingControls>());
+  ensureCar();
+}
+
+void VehicleController::onPhysicsStep() {
+  if (!ensureCar()) return;
+  if (g_source && canControl) g_source->read(input);
+  vehicle::DriveInput drive;
+  if (canControl) {
+    drive = {input.throttle, input.steer, input.brake, input.handbrake};
+    if (controls && controls->isActiveAndEnabled()) {
+      DrivingInput onScreen;
+      controls->addTo(onScreen);
+      drive.throttle = std::clamp(drive.throttle + onScreen.throttle, -1.0f, 1.0f);
+      drive.steer = std::clamp(drive.steer + onScreen.steer, -1.0f, 1.0f);
+    }
+    if (input.flipBack) {
+      input.flipBack = false;
+      FlipBack();
+    }
+  }
+  car_->drive(drive, Engine::current().time().stepLength);
+}
+
+void VehicleController::onFrame() {
+  float dt = Engine::current().time().frameDelta;
+  float target = std::clamp(targetFov, std::min(minimumFov, maximumFov), std::max(minimumFov, maximumFov) + 15);
+  fov += (target - fov) * std::clamp(dt * fovEasing, 0.0f, 1.0f);
+}
+
+void VehicleController::onDisable() {
+  car_.reset();
+  builtFor_ = nullptr;
+}
+
+float VehicleController::speed() const { return car_ ? car_->speedKmh() : 0.0f; }
+float VehicleController::forwardSpeedKmh() const { return car_ ? car_->forwardSpeedMs() * 3.6f : 0.0f; }
+bool VehicleController::upsideDown() const { return car_ && car_->upsideDown(0.5f); }
+int VehicleController::wheelsOnGround() const { return car_ ? car_->wheelsOnGround() : 0; }
+
+void VehicleController::FlipBack() {
+  // Only a car that is on its side or roof and nearly still is righted.
+  if (!ensureCar() || !car_->upsideDown(0.5f) || car_->speedKmh() > 15) return;
+  car_->putBackOnWheels();
+  const btTransform& xf = car_->chassis().getWorldTransform();
+  body_->teleport(physics::fromBt(xf.getOrigin()), physics::fromBt(xf.getRotation()));
+}
+
+void VehicleController::placeAt(Vec3 position, Quat rotation) {
+  if (!ensureCar()) {
+    transform().setPositionAndRotation(position, rotation);
+    return;
+  }
+  body_->teleport(position, rotation);
+  car_->teleport({position, rotation});
+}
+
+void VehicleController::describe(TypeBuilder<VehicleController>& t) {
+  t.field("halfTrack", &VehicleController::halfTrack)
+      .field("wheelHeight", &VehicleController::wheelHeight)
+      .field("halfBase", &VehicleController::halfBase)
+      .field("wheelRadius", &VehicleController::wheelRadius)
+      .field("suspensionRestLength", &VehicleController::suspensionRestLength)
+      .field("suspensionStiffness", &VehicleController::suspensionStiffness)
+      .field("compressionDamping", &VehicleController::compressionDamping)
+      .field("relaxationDamping", &VehicleController::relaxationDamping)
+      .field("suspensionTravel", &VehicleController::suspensionTravel)
+      .field("frictionSlip", &VehicleController::frictionSlip)
+      .field("maxSuspensionForce", &VehicleController::maxSuspensionForce)
+      .field("rollInfluence", &VehicleController::rollInfluence)
+      .field("antiRoll", &VehicleController::antiRoll)
+      .field("engineForce", &VehicleController::engineForce)
+      .field("reverseForce", &VehicleController::reverseForce)
+      .field("brakeForce", &VehicleController::brakeForce)
+      .field("handbrakeForce", &VehicleController::handbrakeForce)
+      .field("rollingBrake", &VehicleController::rollingBrake)
+      .field("gripRelaxation", &VehicleController::gripRelaxation)
+      .field("maxSteerAngle", &VehicleController::maxSteerAngle)
+      .field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle)
+      .field("highSpeed", &VehicleController::highSpeed)
+      .field("maxSpeed", &VehicleController::maxSpeed)
+      .field("canControl", &VehicleController::canControl)
+      .field("minimumFov", &VehicleController::minimumFov)
+      .field("maximumFov", &VehicleController::maximumFov)
+      .field("targetFov", &VehicleController::targetFov)
+      .field("fovEasing", &VehicleController::fovEasing)
+      .field("fov", &VehicleController::fov)
+      .field("flipBackKey", &VehicleController::flipBackKey)
+      .field("controls", &VehicleController::controls)
+      .op("FlipBack", &VehicleController::FlipBack);
+}
+
+}  // namespace sl
