@@ -1,13 +1,42 @@
 #include "play/play_services.h"
 
-namespace play {
+#include "platform/audio/sound_player.h"
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/quality.h"
 
-PlayServices& PlayServices::get() {
-  static PlayServices s;
+namespace play {
+namespace {
+
+// The hooks on the platform pieces of this build. The rigid body's kinematic
+// flag is left unset until the physics layer is part of the build.
+PlayServices platformServices() {
+  PlayServices s;
+  s.playEffect = [](const std::string& name) {
+    if (auto* p = sl::SoundPlayer::Instance()) p->playEffect(name);
+  };
+  s.playMusic = [](const std::string& name) {
+    if (auto* p = sl::SoundPlayer::Instance()) p->playMusic(name);
+  };
+  s.setParticles = [](sl::Object& o, bool play) {
+    if (auto* fx = o.getComponent<sl::ParticleEffect>()) play ? fx->play() : fx->stop();
+  };
+  s.setCameraOn = [](sl::Object& o, bool on) {
+    if (auto* cam = o.getComponent<sl::Camera>()) cam->setEnabled(on);
+  };
+  s.setQualityLevel = [](int level) { sl::QualityLevels::global().set(level); };
   return s;
 }
 
-void PlayServices::reset() { get() = PlayServices{}; }
+}  // namespace
+
+PlayServices& PlayServices::get() {
+  static PlayServices s = platformServices();
+  return s;
+}
+
+void PlayServices::reset() { get() = platformServices(); }
 
 void PlayServices::effect(const std::string& name) {
   if (auto& f = get().playEffect) f(name);

@@ -1,8 +1,9 @@
 #pragma once
 // What level play asks of the platform pieces that are wired in at start-up:
 // the sound player, rigid bodies, particle effects, cameras and the graphics
-// quality level. Each hook is optional; an unset hook makes its step not
-// happen, as a missing reference would. main (or a test) sets them once.
+// quality level. They start on the platform pieces of the build; a test may
+// replace them. An unset hook makes its step not happen, as a missing
+// reference would.
 #include <functional>
 #include <string>
 
@@ -26,7 +27,7 @@ struct PlayServices {
   std::function<void(int level)> setQualityLevel;
 
   static PlayServices& get();
-  // Clears every hook (tests).
+  // Back to the platform's hooks (tests).
   static void reset();
 
   static void effect(const std::string& name);

@@ -1,0 +1,182 @@
+// Wins, failures, hearts, the respawn offer and the outcome starters.
+#include "play/level_starters.h"
+#include "play_fixture.h"
+
+namespace play::test {
+namespace {
+
+using Outcome = PlayScene;
+
+TEST_F(Outcome, WinningTheNewestLevelUnlocksTheNextExactlyOnce) {
+  start(1, 0);
+  frames(1);
+  level()->LevelWin();
+  EXPECT_EQ(pref("UnlockLevelWRTEnv1", 1), 2);
+  EXPECT_EQ(pref("TotalLevelsPlayed", 0), 1);
+  level()->LevelWin();
+  EXPECT_EQ(pref("UnlockLevelWRTEnv1", 1), 2);
+  EXPECT_EQ(pref("TotalLevelsPlayed", 0), 1);
+  EXPECT_EQ(pref("UnlockLevelWRTEnv0", 1), 1) << "other environments keep their values";
+}
+
+struct WinCase { int level; bool rateUs; };
+class WinPanels : public PlayScene, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(WinPanels, RateUsAfterOneFrameOnTheFourthLevelAndTheWinPanelOneSecondLater) {
+  start(0, GetParam().level, 4);
+  frames(1);
+  level()->LevelWin();
+  frames(2);
+  EXPECT_EQ(shown("Canvas/RateUs"), GetParam().rateUs);
+  EXPECT_FALSE(shown("Canvas/Driving"));
+  EXPECT_FALSE(shown("Canvas/Win"));
+  run(0.95);
+  EXPECT_FALSE(shown("Canvas/Win"));
+  run(0.1);
+  EXPECT_TRUE(shown("Canvas/Win"));
+  ASSERT_FALSE(rec.kinematic.empty());
+  EXPECT_EQ(rec.kinematic.back(), (std::pair<std::string, bool>{"Car", true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WinPanels, ::testing::Values(WinCase{3, true}, WinCase{2, false}, WinCase{0, false}));
+
+TEST_F(Outcome, ThreeFallsCostTwoHeartsThenOfferARespawnAndStartCountingAgain) {
+  start(0, 0);
+  frames(1);
+  sl::Object* failObj = find("Level/Fail");
+  ASSERT_NE(failObj, nullptr);
+  auto* fail = failObj->getComponent<LevelFailCollider>();
+  fail->entered("Coin");  // not the player: nothing
+  EXPECT_EQ(level()->respawnCount, 0);
+  fail->entered("Player");
+  frames(1);
+  EXPECT_EQ(game().heartImage, 2);
+  EXPECT_FALSE(shown("Hud/Heart3"));
+  EXPECT_EQ(RespawnProbe::moves, 1);
+  fail->entered("Player");
+  frames(1);
+  EXPECT_EQ(game().heartImage, 1);
+  EXPECT_EQ(RespawnProbe::moves, 2);
+  EXPECT_TRUE(shown("Canvas/Driving"));
+  fail->entered("Player");
+  frames(2);
+  EXPECT_EQ(game().heartImage, 1) << "the third fall costs no heart";
+  EXPECT_TRUE(shown("Canvas/Respawn"));
+  EXPECT_EQ(level()->respawnCount, 0);
+  EXPECT_FALSE(shown("Canvas/Driving"));
+  EXPECT_EQ(RespawnProbe::moves, 2);
+  for (const char* line : {"position Count 1", "position Count 2", "position Count 3"})
+    EXPECT_EQ(sl::Log::count(line), 1u) << line;
+  // The rewarded respawn: back at the checkpoint, full hearts, a longer offer next time.
+  game().RespawnPlayerPosition();
+  game().heartImage = 3;
+  game().timeLeft = 5;
+  frames(1);
+  EXPECT_FALSE(shown("Canvas/Respawn"));
+  EXPECT_TRUE(shown("Canvas/Driving"));
+  fail->entered("Player");
+  fail->entered("Player");
+  frames(1);
+  EXPECT_EQ(game().heartImage, 1) << "after the offer the next two falls cost a heart each";
+}
+
+TEST_F(Outcome, RespawnOfferCountsDownThenShowsTheFailedPanelWithGameOver) {
+  start(0, 0);
+  frames(1);
+  for (int i = 0; i < 3; ++i) level()->LevelFail();
+  std::vector<std::string> texts;
+  int framesFailShownDuringOffer = 0;
+  while (shown("Canvas/Respawn")) {
+    frames(1);
+    if (shown("Canvas/Respawn") && shown("Canvas/Fail")) ++framesFailShownDuringOffer;
+    std::string t = label("Canvas/Respawn/StartText");
+    if (texts.empty() || texts.back() != t) texts.push_back(t);
+    ASSERT_LT(engine.time().gameTime, 10.0);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"3", "2", "1", "0"}));
+  // The fail routine shows the failed panel 1 s into the offer; the
+  // controller hides it again in its next frame step.
+  EXPECT_LE(framesFailShownDuringOffer, 1) << "the failed panel is hidden while the offer is shown";
+  EXPECT_TRUE(shown("Canvas/Fail"));
+  EXPECT_EQ(rec.count("GameOver"), 1);
+  EXPECT_LT(game().timeLeft, 0.0f);
+}
+
+TEST_F(Outcome, AfterARewardedRespawnTheNextOfferStartsFromFiveSeconds) {
+  start(0, 0);
+  frames(1);
+  for (int i = 0; i < 3; ++i) level()->LevelFail();
+  frames(1);
+  game().RespawnPlayerPosition();
+  game().heartImage = 3;
+  game().timeLeft = 5;
+  for (int i = 0; i < 3; ++i) level()->LevelFail();
+  frames(1);
+  EXPECT_EQ(label("Canvas/Respawn/StartText"), "5");
+}
+
+TEST_F(Outcome, GuardedStartersActOnlyOnceForTheFirstOutcome) {
+  start(0, 0);
+  frames(1);
+  level()->EnemiesDeathCallBack();
+  EXPECT_TRUE(state().isGameWin);
+  EXPECT_EQ(pref("UnlockLevelWRTEnv0", 1), 2);
+  level()->PlayerDeathCallBack();  // after a win: nothing
+  EXPECT_FALSE(state().isGameFailed);
+  EXPECT_EQ(level()->respawnCount, 0);
+  level()->EnemiesDeathCallBack();
+  EXPECT_EQ(pref("TotalLevelsPlayed", 0), 1);
+  EXPECT_FALSE(level()->CheckIfLevelFailed());
+  EXPECT_FALSE(level()->CheckIfLevelWin());
+}
+
+TEST_F(Outcome, PlayerDeathFailsAndBlocksALaterWin) {
+  start(0, 0);
+  frames(1);
+  level()->PlayerDeathCallBack();
+  EXPECT_TRUE(state().isGameFailed);
+  EXPECT_EQ(level()->respawnCount, 1);
+  level()->EnemiesDeathCallBack();
+  EXPECT_FALSE(state().isGameWin);
+  EXPECT_EQ(pref("UnlockLevelWRTEnv0", 1), 1);
+}
+
+TEST_F(Outcome, FinishVolumeWinsHalfASecondAfterThePlayerEnters) {
+  start(0, 0);
+  frames(1);
+  auto* finish = find("Level/Finish")->getComponent<WinTrigger>();
+  EXPECT_EQ(finish->LcCall.get(), nullptr) << "looked up only 2 s after creation";
+  finish->entered("Coin");
+  finish->entered("Player");  // before the lookup: the win still counts
+  run(0.45);
+  EXPECT_EQ(pref("UnlockLevelWRTEnv0", 1), 1);
+  run(0.1);
+  EXPECT_EQ(pref("UnlockLevelWRTEnv0", 1), 2);
+  EXPECT_EQ(rec.kinematic.front(), (std::pair<std::string, bool>{"Car", true}));
+  run(2.0);
+  EXPECT_EQ(finish->LcCall.get(), level());
+  EXPECT_TRUE(shown("Canvas/Win"));
+}
+
+TEST_F(Outcome, MegaRampFinalePlacesTheVehicleReleasesItAndWins) {
+  start(1, 0);
+  frames(1);
+  auto* scene = SceneObjectsContainer::Instance();
+  sl::Object* finale = engine.instantiate(scene->megaRampFinalShowDown, {}, sl::Quat::identity());
+  ASSERT_NE(finale, nullptr);
+  rec.kinematic.clear();
+  frames(1);
+  EXPECT_TRUE(sl::Log::contains("Final Point Mega Ram"));
+  sl::Object* car = scene->playerObject.get();
+  EXPECT_EQ(car->transform().position(), (sl::Vec3{1, 2, 3}));
+  EXPECT_NEAR(car->transform().eulerAngles().y, 45.0f, 1e-3);
+  run(0.37);
+  EXPECT_EQ(rec.kinematic, (std::vector<std::pair<std::string, bool>>{{"Car", false}}));
+  EXPECT_EQ(pref("UnlockLevelWRTEnv1", 1), 1);
+  run(0.85);
+  EXPECT_EQ(rec.cameras, (std::vector<std::pair<std::string, bool>>{{"HudCamera", true}}));
+  EXPECT_EQ(pref("UnlockLevelWRTEnv1", 1), 2);
+}
+
+}  // namespace
+}  // namespace play::test
