@@ -1,31 +1,21 @@
 #include "play/vehicle_platform.h"
 
+#include "play/engine_platform.h"
 #include "play/play_services.h"
 
-#if __has_include("platform/physics/collider.h")
 #include "platform/physics/collider.h"
-#define PLAY_VEHICLE_HAS_COLLIDERS 1
-#else
-#define PLAY_VEHICLE_HAS_COLLIDERS 0
-#endif
 
 namespace play {
 namespace {
-VehiclePlatform& idlePort() {
-  static VehiclePlatform idle;
-  return idle;
+VehiclePlatform& enginePort() {
+  static EnginePlatform port;
+  return port;
 }
 VehiclePlatform* installed = nullptr;
 }  // namespace
 
-VehiclePlatform& VehiclePlatform::get() { return installed ? *installed : idlePort(); }
-sl::Object* VehiclePlatform::colliderObject(sl::Collider& other) {
-#if PLAY_VEHICLE_HAS_COLLIDERS
-  return &other.object();
-#else
-  return nullptr;  // no physics layer in this build: no contacts arrive
-#endif
-}
+VehiclePlatform& VehiclePlatform::get() { return installed ? *installed : enginePort(); }
+sl::Object* VehiclePlatform::colliderObject(sl::Collider& other) { return &other.object(); }
 
 void VehiclePlatform::playParticles(sl::Object& o) { PlayServices::particles(&o, true); }
 void VehiclePlatform::stopParticles(sl::Object& o) { PlayServices::particles(&o, false); }

@@ -9,10 +9,11 @@
 // play controller (play_services.h), so one set of hooks serves both. (The respawn pose and the
 // selected environment go straight to the preference store.)
 //
-// The default port does nothing and finds nothing: every step that needs a
-// platform piece then simply does not happen, and the ray cast reports ground
-// (so nothing counts as airborne without physics). The game's start-up
-// installs the port over the real platform; tests install their own.
+// The port in use is EnginePlatform (engine_platform.h) over the engine's own
+// pieces unless another is installed (tests install a recording one). The
+// base class does nothing and finds nothing: every step that needs a missing
+// platform piece then simply does not happen, and its ray cast reports ground
+// (so nothing counts as airborne without physics).
 #include <optional>
 #include <string>
 
@@ -44,15 +45,14 @@ class VehiclePlatform {
  public:
   virtual ~VehiclePlatform() = default;
 
-  // The port in use (the do-nothing port until one is installed).
+  // The port in use (the engine's unless one is installed).
   static VehiclePlatform& get();
-  // Installs a port; nullptr puts the do-nothing port back. The caller keeps
+  // Installs a port; nullptr puts the engine's port back. The caller keeps
   // ownership and must uninstall it before destroying it.
   static void install(VehiclePlatform* port);
 
   // ---- physics --------------------------------------------------------
-  // The scene object of the other side of a trigger contact (the collider's
-  // own object once the physics layer is part of the build).
+  // The scene object of the other side of a trigger contact.
   virtual sl::Object* colliderObject(sl::Collider& other);
   // True when a ray from `origin` straight down (world down) hits a solid
   // collider within `maxLength`. The body the ray starts in is never hit.
