@@ -140,7 +140,7 @@ def wedge_hull(w, h, l):
 def particles(color_a, color_b, rate=40, burst=0, lifetime=0.8, speed=3, size=(0.5, 0.1), looping=True,
               play=False, gravity=0.0, spread=30, duration=1.0):
     return {"type": "ParticleEffect", "playOnStart": play, "looping": looping, "rate": rate, "burst": burst,
-            "lifetime": lifetime, "speed": speed, "spread": spread, "gravity": gravity, "duration": duration,
+            "lifetime": lifetime, "speed": speed, "spread": spread, "gravity": [0, -gravity, 0], "duration": duration,
             "startSize": size[0], "endSize": size[1], "startColor": r(color_a), "endColor": r(color_b),
             "additive": True}
 
@@ -718,7 +718,7 @@ def env3_levels():
     lv.enemies(dz=20, count=8)
     lv.road(90, coins=4, x_shift=4)
     lv.jump(16, 5, 28, gap_zone="Paachute")
-    lv.road(40)
+    lv.road(40, coins=3)
     lv.explosion()
     out.append(lv.build())
     return out
