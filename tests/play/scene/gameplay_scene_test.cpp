@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -173,13 +172,6 @@ class AutopilotRun : public GamePlayContent {
     EXPECT_NE(ui, nullptr);
     while (engine.time().gameTime - start < limit) {
       engine.runFrames(30);
-      if (std::getenv("AUTOPILOT_TRACE"))
-        if (auto* pl = engine.findWithTag("Player")) {
-          auto p = pl->transform().position();
-          std::printf("t=%.1f pos=(%.1f %.1f %.1f) coins=%d air=%d\n", engine.time().gameTime - start, p.x, p.y, p.z,
-                      GameStateHandler::Instance() ? GameStateHandler::Instance()->enemiesKilled : -1,
-                      GameStateHandler::Instance() ? (int)GameStateHandler::Instance()->isPlayerInAir : -1);
-        }
       if (!ui) break;
       if (ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
         out.failed = true;
@@ -207,6 +199,28 @@ TEST_F(AutopilotRun, WinsTheFirstLevelOfEnvironmentZero) {
   std::printf("[ autopilot ] env 0 level 0 won=%d in %.1f s of game time, paid %d coins\n", o.won, o.seconds,
               o.coins);
 }
+
+// Every shipped level with the first vehicle, and every vehicle on the first
+// level, in a fresh scene each.
+struct LevelRun {
+  int environment, level, vehicle;
+};
+class EveryLevel : public AutopilotRun, public ::testing::WithParamInterface<LevelRun> {};
+
+TEST_P(EveryLevel, IsWonByTheAutopilot) {
+  const LevelRun r = GetParam();
+  Outcome o = play(r.environment, r.level, r.vehicle, 300);
+  EXPECT_TRUE(o.won) << "failed panel: " << o.failed << " after " << o.seconds << " s";
+  EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(r.environment), r.level + 2);
+  std::printf("[ autopilot ] env %d level %d vehicle %d won=%d in %.1f s of game time, paid %d coins\n",
+              r.environment, r.level, r.vehicle, o.won, o.seconds, o.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
+                         ::testing::Values(LevelRun{0, 1, 0}, LevelRun{0, 2, 0}, LevelRun{1, 0, 0}, LevelRun{1, 1, 0}, LevelRun{1, 2, 0},
+                                           LevelRun{2, 0, 0}, LevelRun{2, 1, 0}, LevelRun{3, 0, 0}, LevelRun{3, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Vehicles, EveryLevel,
+                         ::testing::Values(LevelRun{0, 0, 1}, LevelRun{0, 0, 2}, LevelRun{0, 0, 3}, LevelRun{1, 0, 2}));
 
 }  // namespace
 }  // namespace play::test
