@@ -471,7 +471,7 @@ class Level:
         self.add(use("templates/props/checkpoint", self.name("Checkpoint"), pos=[self.x, self.y + 1.0, z]))
 
     def maybe_checkpoint(self, force=False):
-        if force or self.z - self.last_checkpoint >= 140:
+        if force or self.z - self.last_checkpoint >= 120:
             self.checkpoint_at(self.z - 4)
             self.last_checkpoint = self.z - 4
 
