@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/ui/ui_types.h"
 #include "platform/vehicle/vehicle_types.h"
 #include "play/autopilot.h"
+#include "play/autoplay_layer.h"
 #include "play/play_types.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
@@ -198,6 +200,35 @@ TEST_F(AutopilotRun, WinsTheFirstLevelOfEnvironmentZero) {
   EXPECT_GE(o.coins, 1000);
   std::printf("[ autopilot ] env 0 level 0 won=%d in %.1f s of game time, paid %d coins\n", o.won, o.seconds,
               o.coins);
+}
+
+TEST_F(GamePlayContent, AutoplayLayerReportsTheWonLevelOnOneLineAndQuits) {
+  sl::PlayerPrefsHandler::SelectedEnvironment = 1;
+  sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
+  sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = 1;
+  sl::PlayerPrefsHandler::Coins = 500;
+  sl::PhysicsSystem physics(engine);
+  std::ostringstream out;
+  {
+    AutoplayLayer layer(engine, out);
+    ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+    while (!engine.quitRequested() && engine.time().gameTime < 300) engine.runFrames(30);
+    EXPECT_EQ(layer.outcome(), "won");
+    EXPECT_EQ(layer.exitCode(), 0);
+  }
+  std::string text = out.str();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  sl::Json line = sl::Json::parse(text);
+  EXPECT_EQ(line["outcome"], "won");
+  EXPECT_EQ(line["environment"], 1);
+  EXPECT_EQ(line["level"], 0);
+  EXPECT_EQ(line["coins"].get<int>(), sl::PlayerPrefsHandler::Coins - 500);
+  EXPECT_GT(line["air_time"].get<float>(), 1.0f) << "the mega ramp is a long jump";
+  EXPECT_GT(line["game_seconds"].get<double>(), 5.19);
+  bool finale = false;
+  for (auto& l : sl::Log::lines()) finale = finale || l.text == "Final Point Mega Ram";
+  EXPECT_TRUE(finale) << "environment 1 ends in the mega-ramp finale";
 }
 
 // Every shipped level with the first vehicle, and every vehicle on the first
