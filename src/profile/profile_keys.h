@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/app/game_settings.h"
-
 namespace sl::profile_keys {
 
 // Shared profile values (32-bit integers).
@@ -36,8 +34,10 @@ inline constexpr const char* PosZ = "posZ";
 inline constexpr const char* RotX = "rotX";  // real, 0: respawn Euler angles, degrees
 inline constexpr const char* RotY = "rotY";
 inline constexpr const char* RotZ = "rotZ";
-inline constexpr const char* MusicVolume = GameSettings::kMusicVolumeKey;  // real, 0.7 (read only)
-inline constexpr const char* SFXVolume = GameSettings::kSfxVolumeKey;      // real, 1 (read only)
+// Read by the sound player when it starts (defaults from its "GameSettings"
+// record, 0.7 and 1); no screen writes them.
+inline constexpr const char* MusicVolume = "MusicVolume";  // real, 0.7
+inline constexpr const char* SFXVolume = "SFXVolume";      // real, 1
 
 inline constexpr int kVehiclePurchaseDefault = 0;
 inline constexpr int kWatchVideoDefault = 0;

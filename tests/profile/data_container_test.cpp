@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/game_settings.h"
+#include <fstream>
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
@@ -18,7 +18,6 @@ class DataContainerTest : public ::testing::Test {
   void SetUp() override {
     sl::Prefs::useInMemory();
     sl::registerProfileTypes();
-    sl::registerAppTypes();
     Data_Container::currentRewardedAdId = 0;
     Data_Container::instance.clear();
     sl::Log::clear();
@@ -74,14 +73,16 @@ TEST_F(DataContainerTest, OperationsAndClassWideValuesByName) {
   EXPECT_EQ(dc->typeInfo()->field("Coins")->write(dc), sl::Json(25));
 }
 
-TEST_F(DataContainerTest, GameSettingsRecordFromContent) {
+TEST(GameSettingsAsset, TheRecordTheSoundPlayerReads) {
   const char* root = std::getenv("STUNTLINE_CONTENT_DIR");
-  engine.content().setRoot(root ? root : STUNTLINE_CONTENT_DIR);
-  auto* gs = engine.content().asset<sl::GameSettings>(sl::GameSettings::kAssetPath);
-  ASSERT_NE(gs, nullptr);
-  EXPECT_FLOAT_EQ(gs->MusicVolume, 0.7f);
-  EXPECT_FLOAT_EQ(gs->SFXVolume, 1.0f);
-  EXPECT_FLOAT_EQ(gs->timeScale, 1.0f);
-  EXPECT_EQ(gs->frameRate, 60);
-  EXPECT_FALSE(gs->showFrameCounter);
+  std::ifstream in(std::string(root ? root : STUNTLINE_CONTENT_DIR) + "/data/GameSettings.json");
+  ASSERT_TRUE(in);
+  sl::Json j = sl::Json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object());
+  EXPECT_EQ(j["type"], "GameSettings");
+  EXPECT_EQ(j["MusicVolume"], 0.7);
+  EXPECT_EQ(j["SFXVolume"], 1);
+  EXPECT_EQ(j["timeScale"], 1);
+  EXPECT_EQ(j["frameRate"], 60);
+  EXPECT_EQ(j["showFrameCounter"], false);
 }

@@ -272,10 +272,9 @@ bool Prefs::hasStore() { return processStore() != nullptr; }
 
 PrefStore& Prefs::store() {
   auto& s = processStore();
-  if (!s) {
-    Log::error("no preference store was opened; values are kept in memory only");
-    s = PrefStore::openInMemory();
-  }
+  // Tests that never open a profile get a store in memory; the executable
+  // always opens one before any game code runs.
+  if (!s) s = PrefStore::openInMemory();
   return *s;
 }
 

@@ -78,8 +78,8 @@ class PrefStore {
 };
 
 // The process's store, used by the game's class-wide accessors. main opens the
-// profile's store and hands it over; until then (and in tests that do not set
-// one) a store in memory serves, and the first use logs that nothing is saved.
+// profile's store and hands it over before any game code runs; tests that do
+// not set one get a store in memory.
 class Prefs {
  public:
   static void use(std::unique_ptr<PrefStore> store);

@@ -1,0 +1,183 @@
+// stuntline: the game. Windowed play, headless play and the automation console.
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/app.h"
+#include "platform/app/command_line.h"
+#include "platform/app/console.h"
+#include "platform/app/run_layer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/ui/click.h"
+#include "platform/ui/ui_types.h"
+#include "profile/register.h"
+
+namespace {
+
+using namespace sl;
+
+// Every part of the game registers its types here, once, before any load.
+// (Game parts add their registration as they land, e.g. play::registerPlayTypes.)
+void (*const kTypeRegistrations[])() = {
+    &registerAudioTypes,
+    &registerNavTypes,
+    &ui::registerUiTypes,
+    &registerProfileTypes,
+};
+
+// Layers that plug into a run (window and renderer, UI, autopilot), in the
+// order they start. A layer's library adds its starter to this table.
+const std::vector<RunLayerStarter> kLayers = {};
+
+constexpr double kFixedStep = 1.0 / 60.0;
+
+std::filesystem::path contentRoot() {
+  if (const char* env = std::getenv("STUNTLINE_CONTENT_DIR"); env && *env) return env;
+  return STUNTLINE_CONTENT_DIR;
+}
+
+void loadInputSettings(Engine& engine) {
+  if (!engine.content().exists("settings/input")) return;
+  try {
+    const Json& j = engine.content().json("settings/input");
+    if (auto it = j.find("mouseAxisScale"); it != j.end() && it->is_number())
+      Input::state().setMouseAxisScale(it->get<float>());
+  } catch (const std::exception& e) {
+    Log::error(std::string("input settings: ") + e.what());
+  }
+}
+
+class Run {
+ public:
+  explicit Run(RunOptions o) : opt_(std::move(o)) {}
+
+  int start() {
+    App::loadSettings(opt_.contentRoot);
+    App::setOffline(opt_.offline);
+
+    std::filesystem::path dir = opt_.profileDir.empty() ? PrefStore::defaultProfileDir() : opt_.profileDir;
+    std::string error;
+    auto store = PrefStore::open(dir, error);
+    if (!store) {
+      // Playing on without the profile would lose the player's progress.
+      std::cerr << "stuntline: " << error << "\n";
+      return 1;
+    }
+    Prefs::use(std::move(store));
+
+    for (auto reg : kTypeRegistrations) reg();
+    engine_.content().setRoot(opt_.contentRoot);
+    engine_.random().seed(opt_.seed);
+    engine_.addSystem(&input_);
+    loadInputSettings(engine_);
+    App::setQuitHandler([this] { engine_.quit(); });
+    // The console's click goes through the UI's own press and release.
+    Console::setClickHandler([](Object& target, std::string& why) {
+      ui::ClickResult r = ui::clickObject(&target, target.path());
+      why = r.error;
+      return r.ok;
+    });
+
+    for (RunLayerStarter startLayer : kLayers) {
+      std::string why;
+      auto layer = startLayer(engine_, opt_, why);
+      if (!layer && !why.empty()) {
+        std::cerr << "stuntline: " << why << "\n";
+        return 1;
+      }
+      if (layer) {
+        window_ = window_ || layer->opensWindow();
+        autopilot_ = autopilot_ || layer->drivesAutoplay();
+        layers_.push_back(std::move(layer));
+      }
+    }
+    if (!opt_.headless && !window_) {
+      std::cerr << "stuntline: this build has no window; run with --headless\n";
+      return 1;
+    }
+    if (opt_.autoplay && !autopilot_) {
+      std::cerr << "stuntline: this build has no autopilot; --autoplay is not available\n";
+      return 1;
+    }
+
+    if (!engine_.content().exists(engine_.content().scenePath(opt_.scene))) {
+      Log::error("scene \"" + opt_.scene + "\" is not in the content at " + opt_.contentRoot.string());
+      if (!opt_.headless) return 1;
+      Log::error("running an empty scene");
+    } else if (!engine_.loadSceneNow(opt_.scene)) {
+      if (!opt_.headless) return 1;
+      Log::error("running an empty scene");
+    }
+    return -1;
+  }
+
+  int play() {
+    Console console(engine_, [this] { frame(); });
+    if (!opt_.script.empty()) {
+      if (opt_.script == "-") {
+        console.run(std::cin, std::cout);
+      } else {
+        std::ifstream in(opt_.script);
+        if (!in) {
+          std::cerr << "stuntline: cannot read script " << opt_.script << "\n";
+          return 1;
+        }
+        console.run(in, std::cout);
+      }
+      if (opt_.frames >= 0) runFrames(opt_.frames);
+    } else if (opt_.frames >= 0) {
+      runFrames(opt_.frames);
+    } else {
+      while (!stop()) frame();
+    }
+    if (!opt_.screenshot.empty()) {
+      if (auto reply = console.execute("screenshot " + opt_.screenshot); !(*reply)["ok"].get<bool>()) {
+        std::cerr << "stuntline: " << (*reply)["error"].get<std::string>() << "\n";
+        return 1;
+      }
+    }
+    return 0;
+  }
+
+ private:
+  bool stop() const { return engine_.quitRequested() || App::quitRequested(); }
+  void runFrames(long long n) {
+    for (long long i = 0; i < n && !stop(); ++i) frame();
+  }
+  // Headless runs step a fixed 1/60 s; windowed runs follow the wall clock.
+  void frame() { engine_.frame(opt_.headless ? kFixedStep : realClock_.tick()); }
+
+  RunOptions opt_;
+  Engine engine_;
+  InputSystem input_;
+  RealClock realClock_;
+  std::vector<std::unique_ptr<RunLayer>> layers_;
+  bool window_ = false, autopilot_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool help = false;
+  std::string error;
+  auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), help, error);
+  if (help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (!options) {
+    std::cerr << "stuntline: " << error << "\n" << kUsage;
+    return 2;
+  }
+  options->contentRoot = contentRoot();
+  Run run(*options);
+  if (int rc = run.start(); rc >= 0) return rc;
+  return run.play();
+}

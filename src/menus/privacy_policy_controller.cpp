@@ -1,0 +1,35 @@
+#include "menus/privacy_policy_controller.h"
+
+#include "menus/menu_platform.h"
+
+using menus::setShown;
+
+void PrivacyPolicyController::AcceptPrivacyPolicy() {
+  setShown(mainMenuPannel, true);
+  object().setActive(false);
+}
+
+void PrivacyPolicyController::DeclinedPrivacyPolicy() { setShown(warningPannel, true); }
+
+void PrivacyPolicyController::AcceptPrivacyPolicyFromWarning() {
+  setShown(warningPannel, false);
+  setShown(mainMenuPannel, true);
+  object().setActive(false);
+}
+
+void PrivacyPolicyController::DeclinedConfirmed() { menus::quitApplication(); }
+
+void PrivacyPolicyController::BackFromPrivacyPolicyPannel() {
+  setShown(mainMenuPannel, true);
+  object().setActive(false);
+}
+
+void PrivacyPolicyController::describe(sl::TypeBuilder<PrivacyPolicyController>& t) {
+  t.field("warningPannel", &PrivacyPolicyController::warningPannel)
+      .field("mainMenuPannel", &PrivacyPolicyController::mainMenuPannel);
+  t.op("AcceptPrivacyPolicy", &PrivacyPolicyController::AcceptPrivacyPolicy)
+      .op("DeclinedPrivacyPolicy", &PrivacyPolicyController::DeclinedPrivacyPolicy)
+      .op("AcceptPrivacyPolicyFromWarning", &PrivacyPolicyController::AcceptPrivacyPolicyFromWarning)
+      .op("DeclinedConfirmed", &PrivacyPolicyController::DeclinedConfirmed)
+      .op("BackFromPrivacyPolicyPannel", &PrivacyPolicyController::BackFromPrivacyPolicyPannel);
+}

@@ -1,0 +1,22 @@
+#include "menus/level_selection_handler.h"
+#include "menus/main_menu_controller.h"
+#include "menus/menus_types.h"
+#include "menus/mode_selection.h"
+#include "menus/privacy_policy_controller.h"
+#include "menus/setting_pannel.h"
+#include "menus/vehicle_selection.h"
+
+namespace menus {
+
+void registerMenusTypes() {
+  auto& r = sl::TypeRegistry::global();
+  r.add<MainMenuController>("MainMenuController");
+  r.add<ModeSelection>("ModeSelection");
+  r.add<PrivacyPolicyController>("PrivacyPolicyController");
+  r.add<LevelSelectionHandler>("LevelSelectionHandler");
+  r.add<VehicleSelection>("VehicleSelection");
+  r.add<SettingPannel>("SettingPannel");
+  r.add<PausePannelSettings>("PausePannelSettings");
+}
+
+}  // namespace menus

@@ -1,0 +1,85 @@
+#include "platform/app/command_line.h"
+
+#include <charconv>
+
+namespace sl {
+
+const char* const kUsage =
+    "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
+    "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE] [--help]\n"
+    "  --headless        no window; fixed frame time of 1/60 s\n"
+    "  --autoplay        drive the menus and the car to a level's finish\n"
+    "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
+    "  --seed N          seed of the game's random source\n"
+    "  --offline         the internet counts as not reachable\n"
+    "  --script FILE|-   run automation console commands from FILE or standard input\n"
+    "  --scene NAME      the first scene (default MainMenu)\n"
+    "  --frames N        end after N frames (after the script, if one is given)\n"
+    "  --screenshot FILE save a picture of the last frame at the end\n";
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args, bool& help, std::string& error) {
+  RunOptions o;
+  help = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--profile") {
+      auto v = value("a directory");
+      if (!v) return std::nullopt;
+      if (v->empty()) return error = "--profile needs a directory", std::nullopt;
+      o.profileDir = *v;
+    } else if (a == "--seed") {
+      auto v = value("a number");
+      if (!v) return std::nullopt;
+      if (!parseNumber(*v, o.seed)) return error = "--seed needs a non-negative integer, not '" + *v + "'", std::nullopt;
+    } else if (a == "--script") {
+      auto v = value("a file or -");
+      if (!v) return std::nullopt;
+      if (v->empty()) return error = "--script needs a file or -", std::nullopt;
+      o.script = *v;
+    } else if (a == "--scene") {
+      auto v = value("a scene name");
+      if (!v) return std::nullopt;
+      o.scene = *v;
+    } else if (a == "--frames") {
+      auto v = value("a number");
+      if (!v) return std::nullopt;
+      if (!parseNumber(*v, o.frames) || o.frames < 0)
+        return error = "--frames needs a non-negative integer, not '" + *v + "'", std::nullopt;
+    } else if (a == "--screenshot") {
+      auto v = value("a file");
+      if (!v) return std::nullopt;
+      o.screenshot = *v;
+    } else {
+      error = "unknown argument '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace sl

@@ -1,0 +1,85 @@
+#pragma once
+// The automation console: one command a line in, one JSON reply a line out.
+// Every reply has "ok"; what a command reads is in "value", what went wrong
+// in "error". A bad command never stops the run.
+//
+//   wait SECONDS               run frames until SECONDS of real time passed
+//   frames N                   run N frames
+//   key down|up|tap CODE       CODE: a key code number or a key name
+//   axis NAME VALUE            hold a named axis at VALUE
+//   pointer X Y [down|up [B]]  move the pointer, press or release button B (0)
+//   click PATH                 press a button through the UI layer
+//   find PATH                  what the object is
+//   get PATH COMPONENT FIELD[.FIELD...]
+//   set PATH COMPONENT FIELD[.FIELD...] JSON
+//   call PATH COMPONENT OPERATION [ARG]
+//   prefs get KEY | prefs set KEY int|float VALUE | prefs dump
+//   log                        log lines since the previous `log` (first: all kept)
+//   scene                      the loaded scene and the kept objects
+//   time                       frame count, game and real time, time scale
+//   screenshot FILE            through the renderer
+//   quit
+//
+// PATH is an object path from a scene root ("Canvas/PausePanel"), in the
+// loaded or the kept scene, or "@ClassName" for the object of the first
+// behaviour of that class. COMPONENT "Object" names the object itself
+// (fields active, name, tag, path, position, rotation, scale). A dotted FIELD
+// follows a reference to another object ("pausePanel.active").
+// Empty lines and lines starting with '#' get no reply.
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace sl {
+
+class Engine;
+class Object;
+using Json = nlohmann::json;
+
+class Console {
+ public:
+  // Layers that exist only in some builds plug in here.
+  using ClickHandler = std::function<bool(Object& target, std::string& error)>;
+  using ScreenshotHandler = std::function<bool(const std::string& file, std::string& error)>;
+  static void setClickHandler(ClickHandler h);
+  static void setScreenshotHandler(ScreenshotHandler h);
+
+  // `runFrame` runs one frame of the game (default: a fixed 1/60 s frame).
+  explicit Console(Engine& engine, std::function<void()> runFrame = {});
+
+  // Runs one command line; nullopt for an empty or comment line.
+  std::optional<Json> execute(std::string_view line);
+  // Reads commands until `quit`, the end of input, or the game quitting.
+  void run(std::istream& in, std::ostream& out);
+  bool finished() const { return finished_; }
+
+ private:
+  Json dispatch(const std::string& cmd, std::string_view rest);
+  Json wait(std::string_view rest);
+  Json frames(std::string_view rest);
+  Json key(std::string_view rest);
+  Json axis(std::string_view rest);
+  Json pointer(std::string_view rest);
+  Json click(std::string_view rest);
+  Json find(std::string_view rest);
+  Json get(std::string_view rest);
+  Json set(std::string_view rest);
+  Json call(std::string_view rest);
+  Json prefs(std::string_view rest);
+  Json log();
+  Json scene();
+  Json time();
+  Json screenshot(std::string_view rest);
+  bool stopRequested() const;
+
+  Engine& engine_;
+  std::function<void()> runFrame_;
+  std::size_t logMark_;
+  bool finished_ = false;
+};
+
+}  // namespace sl

@@ -1,0 +1,223 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/console.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/prefs/pref_store.h"
+#include "profile/data_container.h"
+#include "profile/register.h"
+
+namespace {
+
+struct Controller : sl::Behaviour {
+  int lives = 3;
+  float speed = 1.5f;
+  std::string label = "go";
+  sl::Ref<sl::Object> pausePanel;
+  void Add(int n) { lives += n; }
+  void Reset() { lives = 3; }
+  void Rename(std::string s) { label = std::move(s); }
+  static void describe(sl::TypeBuilder<Controller>& t) {
+    t.field("lives", &Controller::lives)
+        .field("speed", &Controller::speed)
+        .field("label", &Controller::label)
+        .field("pausePanel", &Controller::pausePanel)
+        .op("Add", &Controller::Add)
+        .op("Reset", &Controller::Reset)
+        .op("Rename", &Controller::Rename);
+  }
+};
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sl::Prefs::useInMemory();
+    sl::registerProfileTypes();
+    sl::TypeRegistry::global().add<Controller>("Controller");
+    sl::Console::setClickHandler(nullptr);
+    sl::Console::setScreenshotHandler(nullptr);
+    sl::Input::state().reset();
+    sl::Log::clear();
+    engine.addSystem(&input);
+    engine.content().put("scenes/index", {{"scenes", {"Menu"}}});
+    engine.content().put("scenes/Menu", sl::Json::parse(R"({"objects": [
+      {"name": "Canvas", "children": [
+        {"name": "PausePanel", "active": false},
+        {"name": "Play"}]},
+      {"name": "Game", "components": [{"type": "Controller", "pausePanel": {"ref": "Canvas/PausePanel"}}]},
+      {"name": "Keeper", "components": [{"type": "Data_Container"}]}]})"));
+    ASSERT_TRUE(engine.loadSceneNow("Menu"));
+    controller = engine.findFirst<Controller>();
+    ASSERT_NE(controller, nullptr);
+  }
+
+  sl::Json run(const std::string& line) {
+    auto r = console.execute(line);
+    EXPECT_TRUE(r.has_value()) << line;
+    return r ? *r : sl::Json();
+  }
+  // Runs a command that must succeed and returns its value.
+  sl::Json value(const std::string& line) {
+    sl::Json r = run(line);
+    EXPECT_EQ(r["ok"], true) << line << " -> " << r.dump();
+    return r.value("value", sl::Json());
+  }
+  // Runs a command that must fail; returns the error text.
+  std::string error(const std::string& line) {
+    sl::Json r = run(line);
+    EXPECT_EQ(r["ok"], false) << line << " -> " << r.dump();
+    EXPECT_TRUE(r["error"].is_string()) << line;
+    return r.value("error", "");
+  }
+
+  sl::Engine engine;
+  sl::InputSystem input;
+  sl::Console console{engine};
+  Controller* controller = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, BadCommandsNameWhatWasWrongAndChangeNothing) {
+  struct Case { const char* line; const char* mentions; };
+  const Case cases[] = {
+      {"fly away", "unknown command 'fly'"},
+      {"frames", "missing frame count"},
+      {"frames x", "frame count"},
+      {"frames -3", "negative"},
+      {"wait soon", "seconds"},
+      {"key press 110", "down, up or tap"},
+      {"key down 99999", "99999"},
+      {"key down", "missing key code"},
+      {"axis Throttle 1", "Throttle"},
+      {"pointer 1", "missing y"},
+      {"get Canvas/Nowhere Controller lives", "Canvas/Nowhere"},
+      {"get Game Missing lives", "Missing"},
+      {"get Game Data_Container Coins", "has no Data_Container"},
+      {"get Game Controller nothing", "no field 'nothing'"},
+      {"get Game Controller lives.more", "not a reference"},
+      {"get @Nobody Nobody x", "Nobody"},
+      {"set Game Controller lives \"many\"", "expected an integer"},
+      {"set Game Controller lives {bad json", "not a JSON value"},
+      {"set Game Controller pausePanel {\"ref\": \"Canvas/Gone\"}", "Canvas/Gone"},
+      {"set Game Controller lives", "missing value"},
+      {"call Game Controller Explode", "no operation 'Explode'"},
+      {"call Game Controller Add lots", "takes"},
+      {"call Game Controller Reset 3", "takes"},
+      {"prefs get", "missing key"},
+      {"prefs set Coins text 3", "int or float"},
+      {"prefs set Coins int 99999999999", "range"},
+      {"prefs set Coins int 1.5", "integer"},
+      {"prefs wipe", "get, set or dump"},
+      {"click Canvas/Play", "not available"},
+      {"screenshot out.png", "not available"},
+      {"scene now", "unexpected"},
+  };
+  for (const auto& c : cases) {
+    std::string e = error(c.line);
+    EXPECT_NE(e.find(c.mentions), std::string::npos) << c.line << " -> " << e;
+  }
+  EXPECT_EQ(controller->lives, 3);
+  EXPECT_EQ(controller->pausePanel.get(), engine.find("Canvas/PausePanel"));
+  EXPECT_FALSE(sl::Prefs::has("Coins"));
+}
+
+TEST_F(ConsoleTest, FieldsByPathClassAndReference) {
+  EXPECT_EQ(value("get Game Controller lives"), 3);
+  EXPECT_EQ(value("get @Controller Controller label"), "go");
+  EXPECT_EQ(value("get @Controller Controller pausePanel.active"), false);
+  EXPECT_EQ(value("get Canvas/PausePanel Object activeInHierarchy"), false);
+  EXPECT_EQ(value("set @Controller Controller pausePanel.active true"), true);
+  EXPECT_TRUE(engine.find("Canvas/PausePanel")->activeSelf());
+  EXPECT_EQ(value("set Game Controller lives 7"), 7);
+  EXPECT_EQ(controller->lives, 7);
+  value("set Game Controller pausePanel {\"ref\": \"Canvas/Play\"}");
+  EXPECT_EQ(controller->pausePanel.get(), engine.find("Canvas/Play"));
+  sl::Json found = value("find Canvas");
+  EXPECT_EQ(found["children"], sl::Json::array({"PausePanel", "Play"}));
+  // The kept object is found across scenes.
+  EXPECT_EQ(value("find @Data_Container")["path"], "Keeper");
+}
+
+TEST_F(ConsoleTest, CallsGoThroughTheRegistry) {
+  value("call Game Controller Add 5");
+  EXPECT_EQ(controller->lives, 8);
+  value("call Game Controller Reset");
+  EXPECT_EQ(controller->lives, 3);
+  value("call Game Controller Rename \"two words\"");
+  EXPECT_EQ(controller->label, "two words");
+  value("call @Data_Container Data_Container CoinsAddition 100");
+  EXPECT_EQ(value("prefs get Coins"), 100);
+  EXPECT_EQ(value("get Keeper Data_Container Coins"), 100);
+  sl::Json lines = value("log");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "100 Coins Added"), lines.end()) << lines.dump();
+  EXPECT_EQ(value("log"), sl::Json::array());  // only lines since the previous call
+}
+
+TEST_F(ConsoleTest, PrefsAndInputCommands) {
+  value("prefs set CurrentVolume float 0.5");
+  value("prefs set SelectedEnvironment int 2");
+  EXPECT_EQ(value("prefs get SelectedEnvironment"), 2);
+  EXPECT_EQ(value("prefs get NotThere"), nullptr);
+  EXPECT_EQ(value("prefs dump"), (sl::Json{{"CurrentVolume", 0.5}, {"SelectedEnvironment", 2}}));
+
+  value("key down 110");
+  value("key tap space");
+  value("axis Mouse X 0.25");
+  value("pointer 10 20 down");
+  EXPECT_FALSE(sl::Input::key(110));  // input lands with the next frame
+  EXPECT_EQ(value("frames 1")["frames"], 1);
+  EXPECT_TRUE(sl::Input::keyPressed(110));
+  EXPECT_TRUE(sl::Input::key(32));
+  EXPECT_TRUE(sl::Input::buttonPressed(0));
+  EXPECT_FLOAT_EQ(sl::Input::axis("Mouse X"), 0.25f);
+  EXPECT_FLOAT_EQ(sl::Input::pointer().y, 20);
+  value("key up 110");
+  value("frames 1");
+  EXPECT_TRUE(sl::Input::keyReleased(110));
+  EXPECT_FALSE(sl::Input::key(32));
+}
+
+TEST_F(ConsoleTest, TimeFramesAndWait) {
+  value("frames 4");
+  sl::Json t = value("time");
+  EXPECT_EQ(t["frame"], 4);
+  EXPECT_EQ(value("wait 0.5")["frames"], 30);  // fixed 1/60 s frames
+  EXPECT_EQ(value("time")["frame"], 34);
+  EXPECT_EQ(value("scene")["name"], "Menu");
+  EXPECT_EQ(value("scene")["kept"], sl::Json::array({"Keeper"}));
+}
+
+TEST_F(ConsoleTest, HooksOfLaterLayers) {
+  std::string clicked;
+  sl::Console::setClickHandler([&](sl::Object& o, std::string&) {
+    clicked = o.path();
+    return true;
+  });
+  value("click Canvas/Play");
+  EXPECT_EQ(clicked, "Canvas/Play");
+  error("click Canvas/Nope");
+  sl::Console::setScreenshotHandler([](const std::string& f, std::string& e) {
+    e = "cannot write " + f;
+    return false;
+  });
+  EXPECT_EQ(error("screenshot /x.png"), "cannot write /x.png");
+}
+
+TEST_F(ConsoleTest, AStreamRunsOnPastErrorsAndStopsAtQuit) {
+  std::istringstream in("# a comment\n\nbogus\nframes 2\nquit\nframes 5\n");
+  std::ostringstream out;
+  console.run(in, out);
+  std::istringstream replies(out.str());
+  std::vector<sl::Json> got;
+  for (std::string line; std::getline(replies, line);) got.push_back(sl::Json::parse(line));
+  ASSERT_EQ(got.size(), 3u) << out.str();
+  EXPECT_EQ(got[0]["ok"], false);
+  EXPECT_EQ(got[1]["ok"], true);
+  EXPECT_EQ(got[2]["ok"], true);
+  EXPECT_EQ(engine.time().frameCount, 2u);
+  EXPECT_TRUE(console.finished());
+}
