@@ -6,6 +6,7 @@
 #include <string>
 
 #if __has_include("platform/physics/collider.h")
+#include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #define PLAY_HAS_COLLIDERS 1
 namespace play {

@@ -1,0 +1,53 @@
+#include "play/air_zones.h"
+
+#include "play/vehicle_platform.h"
+#include "play/vehicle_probes.h"
+
+using play::platform;
+
+namespace {
+constexpr float kNormalStep = 0.02f;
+
+void setSlowMotion(float scale) {
+  sl::Time& t = sl::gameTime();
+  t.scale = scale;
+  t.stepLength = scale * kNormalStep;
+}
+}  // namespace
+
+void AirTime::onPhysicsStep() { play::probeAir(transform(), kProbeLength); }
+
+void SlowMo::onTriggerEnter(sl::Collider& other) {
+  if (sl::Object* o = platform().colliderObject(other)) triggerEntered(*o);
+}
+void SlowMo::onTriggerExit(sl::Collider& other) {
+  if (sl::Object* o = platform().colliderObject(other)) triggerExited(*o);
+}
+void SlowMo::triggerEntered(sl::Object& other) {
+  if (play::isPlayer(&other)) setSlowMotion(slowmoValue);
+}
+void SlowMo::triggerExited(sl::Object& other) {
+  if (play::isPlayer(&other)) setSlowMotion(1);
+}
+void SlowMo::describe(sl::TypeBuilder<SlowMo>& t) { t.field("slowmoValue", &SlowMo::slowmoValue); }
+
+void ParachuteHandle::onFirstFrame() {
+  play::show(parachuteAnim, false);
+  speedCheck.reset(platform().findVehicleController());
+}
+void ParachuteHandle::onTriggerEnter(sl::Collider& other) {
+  if (sl::Object* o = platform().colliderObject(other)) triggerEntered(*o);
+}
+void ParachuteHandle::onTriggerExit(sl::Collider& other) {
+  if (sl::Object* o = platform().colliderObject(other)) triggerExited(*o);
+}
+void ParachuteHandle::triggerEntered(sl::Object& other) {
+  if (!other.compareTag("Paachute") || !speedCheck) return;
+  if (platform().vehicleSpeedKmh(*speedCheck) >= kOpenSpeedKmh) play::show(parachuteAnim, true);
+}
+void ParachuteHandle::triggerExited(sl::Object& other) {
+  if (other.compareTag("Paachute")) play::show(parachuteAnim, false);
+}
+void ParachuteHandle::describe(sl::TypeBuilder<ParachuteHandle>& t) {
+  t.field("parachuteAnim", &ParachuteHandle::parachuteAnim);
+}

@@ -1,0 +1,87 @@
+#include "play/engine_platform.h"
+
+#include "platform/core/engine.h"
+#include "platform/input/input_state.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_world.h"
+#include "platform/physics/physics_system.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/vehicle/follow_camera.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace play {
+
+namespace {
+template <class T>
+T& as(sl::Component& c) {
+  return static_cast<T&>(c);
+}
+}  // namespace
+
+bool EnginePlatform::raycastDown(sl::Vec3 origin, float maxLength) {
+  return sl::raycast(origin, {0, -1, 0}, maxLength);
+}
+
+sl::Component* EnginePlatform::rigidBodyOf(sl::Object& o) { return o.getComponent<sl::RigidBody>(); }
+float EnginePlatform::bodySpeed(sl::Component& body) { return as<sl::RigidBody>(body).speed(); }
+
+void EnginePlatform::addRelativeForce(sl::Component& body, sl::Vec3 force, PushMode mode) {
+  sl::ForceMode m = sl::ForceMode::Force;
+  if (mode == PushMode::Acceleration) m = sl::ForceMode::Acceleration;
+  if (mode == PushMode::VelocityChange) m = sl::ForceMode::VelocityChange;
+  as<sl::RigidBody>(body).addRelativeForce(force, m);
+}
+
+void EnginePlatform::setMeshRendererEnabled(sl::Object& o, bool on) {
+  if (auto* r = o.getComponent<sl::MeshRenderer>()) r->setEnabled(on);
+}
+std::optional<sl::Color> EnginePlatform::materialColor(sl::Object& o) {
+  if (auto* r = o.getComponent<sl::MeshRenderer>()) return r->materialColor();
+  return std::nullopt;
+}
+void EnginePlatform::setMaterialColor(sl::Object& o, sl::Color c) {
+  if (auto* r = o.getComponent<sl::MeshRenderer>()) r->setMaterialColor(c);
+}
+void EnginePlatform::setAnimatorEnabled(sl::Object& o, bool on) {
+  if (auto* a = o.getComponent<sl::Animator>()) a->setEnabled(on);
+}
+sl::Component* EnginePlatform::cameraOf(sl::Object& o) { return o.getComponent<sl::Camera>(); }
+float EnginePlatform::fieldOfView(sl::Component& camera) { return as<sl::Camera>(camera).fieldOfView; }
+void EnginePlatform::setFieldOfView(sl::Component& camera, float degrees) {
+  as<sl::Camera>(camera).fieldOfView = degrees;
+}
+
+sl::Component* EnginePlatform::findFollowCamera() { return sl::engine().findFirst<sl::FollowCamera>(); }
+void EnginePlatform::setFollowHeight(sl::Component& c, float height) { as<sl::FollowCamera>(c).followHeight = height; }
+void EnginePlatform::setFollowDistance(sl::Component& c, float distance) {
+  as<sl::FollowCamera>(c).followDistance = distance;
+}
+sl::Component* EnginePlatform::findVehicleController() { return sl::engine().findFirst<sl::VehicleController>(); }
+sl::Component* EnginePlatform::vehicleControllerOf(sl::Object& o) { return o.getComponent<sl::VehicleController>(); }
+float EnginePlatform::vehicleSpeedKmh(sl::Component& c) { return as<sl::VehicleController>(c).speed(); }
+sl::Component* EnginePlatform::findChaseCamera() { return findVehicleController(); }
+ChaseFov EnginePlatform::chaseFov(sl::Component& c) {
+  auto& v = as<sl::VehicleController>(c);
+  return {v.minimumFov, v.maximumFov, v.targetFov};
+}
+void EnginePlatform::setChaseTargetFov(sl::Component& c, float degrees) {
+  as<sl::VehicleController>(c).targetFov = degrees;
+}
+
+bool EnginePlatform::keyHeld(int keyCode) { return sl::Input::touchKey(keyCode); }
+bool EnginePlatform::keyPressedThisFrame(int keyCode) { return sl::Input::touchKeyPressed(keyCode); }
+
+std::optional<sl::Vec3> EnginePlatform::navNearestPoint(sl::Vec3 p, float maxDistance) {
+  if (auto hit = sl::NavWorld::nearestPoint(p, maxDistance)) return hit->position;
+  return std::nullopt;
+}
+void EnginePlatform::setNavDestination(sl::Object& agent, sl::Vec3 target) {
+  if (auto* a = agent.getComponent<sl::NavAgent>()) a->setDestination(target);
+}
+void EnginePlatform::stopNavAgent(sl::Object& agent) {
+  if (auto* a = agent.getComponent<sl::NavAgent>()) a->Stop();
+}
+
+}  // namespace play

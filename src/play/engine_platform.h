@@ -1,0 +1,45 @@
+#pragma once
+// The vehicle-side port over the engine's own platform pieces: physics
+// bodies and ray casts, mesh renderers, particle effects, the animator and
+// cameras, the vehicle controller (whose chase-camera view it also keeps) and
+// follow camera, the touch-input layer and the level's navigation mesh.
+// Sounds and particle effects go through the level-play services. It is the
+// port in use unless another is installed.
+#include "play/vehicle_platform.h"
+
+namespace play {
+
+class EnginePlatform : public VehiclePlatform {
+ public:
+  bool raycastDown(sl::Vec3 origin, float maxLength) override;
+  sl::Component* rigidBodyOf(sl::Object& o) override;
+  float bodySpeed(sl::Component& body) override;
+  void addRelativeForce(sl::Component& body, sl::Vec3 force, PushMode mode) override;
+
+  void setMeshRendererEnabled(sl::Object& o, bool on) override;
+  std::optional<sl::Color> materialColor(sl::Object& o) override;
+  void setMaterialColor(sl::Object& o, sl::Color c) override;
+  void setAnimatorEnabled(sl::Object& o, bool on) override;
+  sl::Component* cameraOf(sl::Object& o) override;
+  float fieldOfView(sl::Component& camera) override;
+  void setFieldOfView(sl::Component& camera, float degrees) override;
+
+  sl::Component* findFollowCamera() override;
+  void setFollowHeight(sl::Component& followCamera, float height) override;
+  void setFollowDistance(sl::Component& followCamera, float distance) override;
+  sl::Component* findVehicleController() override;
+  sl::Component* vehicleControllerOf(sl::Object& o) override;
+  float vehicleSpeedKmh(sl::Component& controller) override;
+  // The chase camera's view lives on the vehicle controller.
+  sl::Component* findChaseCamera() override;
+  ChaseFov chaseFov(sl::Component& chaseCamera) override;
+  void setChaseTargetFov(sl::Component& chaseCamera, float degrees) override;
+
+  bool keyHeld(int keyCode) override;
+  bool keyPressedThisFrame(int keyCode) override;
+  std::optional<sl::Vec3> navNearestPoint(sl::Vec3 p, float maxDistance) override;
+  void setNavDestination(sl::Object& agent, sl::Vec3 target) override;
+  void stopNavAgent(sl::Object& agent) override;
+};
+
+}  // namespace play

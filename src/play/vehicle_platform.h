@@ -1,0 +1,104 @@
+#pragma once
+// The platform operations that the vehicle-side play behaviours (triggers,
+// nitro, zones, enemies, respawn) rely on, gathered in one port. The play
+// behaviours hold platform components (rigid body, cameras, the vehicle
+// controller) as plain component handles and ask the port
+// to act on them, so the rules here do not depend on how physics, rendering,
+// input and navigation are built. Sounds, particle effects, kinematic flags
+// and camera switches go through the level-play services shared with the
+// play controller (play_services.h), so one set of hooks serves both. (The respawn pose and the
+// selected environment go straight to the preference store.)
+//
+// The port in use is EnginePlatform (engine_platform.h) over the engine's own
+// pieces unless another is installed (tests install a recording one). The
+// base class does nothing and finds nothing: every step that needs a missing
+// platform piece then simply does not happen, and its ray cast reports ground
+// (so nothing counts as airborne without physics).
+#include <optional>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace sl {
+class Collider;
+}
+
+namespace play {
+
+// How a push along a body's own axes is applied.
+enum class PushMode {
+  Force,           // continuous force over the step, depends on mass
+  Acceleration,    // continuous acceleration over the step, mass ignored
+  VelocityChange,  // instant change of velocity, mass ignored
+};
+
+// Field-of-view settings of the vehicle controller's chase camera.
+struct ChaseFov {
+  float minimum = 60;
+  float maximum = 60;
+  float target = 60;
+};
+
+class VehiclePlatform {
+ public:
+  virtual ~VehiclePlatform() = default;
+
+  // The port in use (the engine's unless one is installed).
+  static VehiclePlatform& get();
+  // Installs a port; nullptr puts the engine's port back. The caller keeps
+  // ownership and must uninstall it before destroying it.
+  static void install(VehiclePlatform* port);
+
+  // ---- physics --------------------------------------------------------
+  // The scene object of the other side of a trigger contact.
+  virtual sl::Object* colliderObject(sl::Collider& other);
+  // True when a ray from `origin` straight down (world down) hits a solid
+  // collider within `maxLength`. The body the ray starts in is never hit.
+  virtual bool raycastDown(sl::Vec3 origin, float maxLength) { return true; }
+  virtual sl::Component* rigidBodyOf(sl::Object& o) { return nullptr; }
+  virtual float bodySpeed(sl::Component& body) { return 0; }  // world units per second
+  virtual void addRelativeForce(sl::Component& body, sl::Vec3 force, PushMode mode) {}
+
+  // ---- rendering ------------------------------------------------------
+  // Particle effects go through the level-play services (PlayServices).
+  virtual void playParticles(sl::Object& o);
+  virtual void stopParticles(sl::Object& o);
+  virtual void setMeshRendererEnabled(sl::Object& o, bool on) {}
+  // The own material colour of the object's renderer (none without one).
+  virtual std::optional<sl::Color> materialColor(sl::Object& o) { return std::nullopt; }
+  virtual void setMaterialColor(sl::Object& o, sl::Color c) {}
+  virtual void setAnimatorEnabled(sl::Object& o, bool on) {}
+  virtual sl::Component* cameraOf(sl::Object& o) { return nullptr; }
+  virtual float fieldOfView(sl::Component& camera) { return 60; }
+  virtual void setFieldOfView(sl::Component& camera, float degrees) {}
+
+  // ---- vehicle package ------------------------------------------------
+  virtual sl::Component* findFollowCamera() { return nullptr; }
+  virtual void setFollowHeight(sl::Component& followCamera, float height) {}
+  virtual void setFollowDistance(sl::Component& followCamera, float distance) {}
+  virtual sl::Component* findVehicleController() { return nullptr; }
+  virtual sl::Component* vehicleControllerOf(sl::Object& o) { return nullptr; }
+  virtual float vehicleSpeedKmh(sl::Component& controller) { return 0; }
+  virtual sl::Component* findChaseCamera() { return nullptr; }
+  virtual ChaseFov chaseFov(sl::Component& chaseCamera) { return {}; }
+  virtual void setChaseTargetFov(sl::Component& chaseCamera, float degrees) {}
+
+  // ---- audio, input, navigation ---------------------------------------------
+  // The sound player, through the level-play services (PlayServices).
+  virtual void playEffect(const std::string& name);
+  // Keys of the touch-input layer (the on-screen buttons press them).
+  virtual bool keyHeld(int keyCode) { return false; }
+  virtual bool keyPressedThisFrame(int keyCode) { return false; }
+  // The nearest point of the navigation mesh within `maxDistance`.
+  virtual std::optional<sl::Vec3> navNearestPoint(sl::Vec3 p, float maxDistance) { return std::nullopt; }
+  // Sends a navigation agent on the object towards `target`.
+  virtual void setNavDestination(sl::Object& agent, sl::Vec3 target) {}
+  virtual void stopNavAgent(sl::Object& agent) {}
+};
+
+// Short form.
+inline VehiclePlatform& platform() { return VehiclePlatform::get(); }
+
+}  // namespace play
