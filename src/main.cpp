@@ -22,6 +22,7 @@
 #include "platform/ui/ui_types.h"
 #include "platform/vehicle/vehicle_types.h"
 #include "menus/menus_types.h"
+#include "play/autoplay_layer.h"
 #include "play/play_types.h"
 #include "profile/register.h"
 
@@ -40,15 +41,14 @@ void (*const kTypeRegistrations[])() = {
     &registerProfileTypes,
     &menus::registerSceneLoaderTypes,
     &menus::registerMenusTypes,
-    // TO ENABLE once level play links whole (play::registerPlayVehicleTypes
-    // is declared but not built yet):
-    // &play::registerPlayTypes,
+    &play::registerPlayTypes,
 };
 
 // Layers that plug into a run (window and renderer, UI, autopilot), in the
 // order they start. A layer's library adds its starter to this table.
 const std::vector<RunLayerStarter> kLayers = {
-    &startDisplayLayer,  // window or offscreen renderer, UI, sound
+    &startDisplayLayer,         // window or offscreen renderer, UI, sound
+    &play::startAutoplayLayer,  // --autoplay
 };
 
 constexpr double kFixedStep = 1.0 / 60.0;
@@ -160,6 +160,10 @@ class Run {
         return 1;
       }
     }
+    // An autoplay run says by its exit code whether the level was won.
+    if (opt_.autoplay) {
+      if (play::AutoplayLayer* a = play::autoplayLayer()) return a->exitCode();
+    }
     return 0;
   }
 
@@ -179,14 +183,16 @@ class Run {
     engine_.frame(opt_.headless ? kFixedStep : realClock_.tick());
   }
 
-  // Declared before the engine, so they end after it: the scene's GPU
-  // objects and sounds go while their context and device still exist.
+  // The layers end before the engine (they leave its frame while it lives;
+  // scene GPU objects outliving their context are released safely); the
+  // input and physics systems end after it, so the scene's colliders leave
+  // a living physics world.
   RunOptions opt_;
   InputSystem input_;
   RealClock realClock_;
   std::unique_ptr<PhysicsSystem> physics_;
-  std::vector<std::unique_ptr<RunLayer>> layers_;
   Engine engine_;
+  std::vector<std::unique_ptr<RunLayer>> layers_;
   bool window_ = false, autopilot_ = false;
 };
 
