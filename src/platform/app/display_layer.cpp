@@ -7,6 +7,7 @@
 #include "platform/app/run_ui_system.h"
 #include "platform/app/sdl_event_feed.h"
 #include "platform/audio/audio_device.h"
+#include "platform/core/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_state.h"
@@ -83,6 +84,7 @@ bool DisplayLayer::start(std::string& error) {
 
   if (window_) {
     feed_ = std::make_unique<SdlEventFeed>(Input::state(), ui_.get());
+    readInputSettings();
     updateWindowSize();
     window_->addEventListener([this](const SDL_Event& e) {
       if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -97,6 +99,20 @@ bool DisplayLayer::start(std::string& error) {
   Console::setScreenshotHandler(
       [this](const std::string& file, std::string& why) { return screenshot(file, why); });
   return true;
+}
+
+void DisplayLayer::readInputSettings() {
+  Content& content = engine_.content();
+  if (!content.exists("settings/input")) return;
+  try {
+    const Json& j = content.json("settings/input");
+    if (auto it = j.find("gamepadDeadZone"); it != j.end()) {
+      if (it->is_number()) feed_->setDeadZone(it->get<float>());
+      else Log::error("settings/input: gamepadDeadZone is not a number; keeping " + std::to_string(feed_->deadZone()));
+    }
+  } catch (const std::exception& e) {
+    Log::error(std::string("settings/input: ") + e.what());
+  }
 }
 
 void DisplayLayer::updateWindowSize() {

@@ -47,6 +47,7 @@ class DisplayLayer : public RunLayer {
   Window* window() { return window_; }
 
  private:
+  void readInputSettings();
   void updateWindowSize();
   void runFrame();
 

@@ -86,9 +86,6 @@ void SdlEventFeed::handle(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION: controllerAxis(e.caxis); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: controllerButton(e.cbutton); break;
-    case SDL_WINDOWEVENT:
-      // The drawable size follows; the window layer reads it and calls setWindowSize.
-      break;
     default: break;
   }
 }
@@ -121,7 +118,7 @@ void SdlEventFeed::controllerButton(const SDL_ControllerButtonEvent& e) {
 }
 
 void SdlEventFeed::applyAxes() {
-  auto dead = [](float v) { return std::fabs(v) < kStickDeadZone ? 0.0f : v; };
+  auto dead = [this](float v) { return std::fabs(v) < deadZone_ ? 0.0f : v; };
   const float h = std::clamp(dead(stickX_) + (padRight_ ? 1.0f : 0.0f) - (padLeft_ ? 1.0f : 0.0f), -1.0f, 1.0f);
   const float v = std::clamp(dead(stickY_) + dead(rightTrigger_) - dead(leftTrigger_) + (padUp_ ? 1.0f : 0.0f) -
                                  (padDown_ ? 1.0f : 0.0f),

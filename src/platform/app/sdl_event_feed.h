@@ -17,7 +17,9 @@ class RunUiSystem;
 
 class SdlEventFeed {
  public:
-  static constexpr float kStickDeadZone = 0.2f;
+  // Stick and trigger values below this count as at rest (settings/input
+  // "gamepadDeadZone" may change it).
+  static constexpr float kDefaultDeadZone = 0.2f;
 
   // `ui` may be null (no UI pointer contacts, no screen size updates).
   SdlEventFeed(InputState& input, RunUiSystem* ui);
@@ -27,6 +29,8 @@ class SdlEventFeed {
   // high-density screens.
   void setWindowSize(int pointsWidth, int pointsHeight, int pixelWidth, int pixelHeight);
   void handle(const SDL_Event& e);
+  void setDeadZone(float v) { deadZone_ = v < 0 ? 0 : (v > 0.9f ? 0.9f : v); }
+  float deadZone() const { return deadZone_; }
 
  private:
   void controllerAxis(const SDL_ControllerAxisEvent& e);
@@ -35,6 +39,7 @@ class SdlEventFeed {
 
   InputState& input_;
   RunUiSystem* ui_;
+  float deadZone_ = kDefaultDeadZone;
   float scaleX_ = 1, scaleY_ = 1;
   int pixelW_ = 1280, pixelH_ = 720;
   float stickX_ = 0, stickY_ = 0, leftTrigger_ = 0, rightTrigger_ = 0;
