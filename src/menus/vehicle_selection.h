@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/graphic.h"
+#include "profile/profile_keys.h"
 
 class VehicleSelection : public sl::Behaviour {
  public:
@@ -36,7 +37,7 @@ class VehicleSelection : public sl::Behaviour {
   sl::Ref<sl::Object> modeSelectionPannel;
   sl::Ref<sl::Object> previousPanel;
   std::vector<sl::Ref<sl::ui::Text>> coinTexts;
-  std::string COINS_KEY = "Coins";
+  std::string COINS_KEY = sl::profile_keys::Coins;
   sl::Ref<sl::Object> StoreVehicle;
   sl::Ref<sl::Object> sparkParticle;
 

@@ -97,7 +97,6 @@ void GameController::RateUsClose() {
 }
 
 void GameController::LevelSkip() {
-  using namespace play::progress;
-  if (unlockedLevels() == selectedLevel() + 1) setUnlockedLevels(unlockedLevels() + 1);
+  play::progress::levelSkipped();
   NextButtonPressed();
 }

@@ -61,11 +61,7 @@ bool LevelController::CheckIfLevelFailed() {
 }
 
 void LevelController::LevelWin() {
-  using namespace play::progress;
-  if (unlockedLevels() == selectedLevel() + 1) {
-    setUnlockedLevels(unlockedLevels() + 1);
-    setTotalLevelsPlayed(totalLevelsPlayed() + 1);
-  }
+  play::progress::levelWon();
   startRoutine(winRoutine());
 }
 

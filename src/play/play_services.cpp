@@ -2,6 +2,7 @@
 
 #include "platform/audio/sound_player.h"
 #include "platform/core/object.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/quality.h"
@@ -9,8 +10,8 @@
 namespace play {
 namespace {
 
-// The hooks on the platform pieces of this build. The rigid body's kinematic
-// flag is left unset until the physics layer is part of the build.
+// The hooks on the platform pieces of this build. Each acts on the component
+// of the object it is given and does nothing when the object has none.
 PlayServices platformServices() {
   PlayServices s;
   s.playEffect = [](const std::string& name) {
@@ -18,6 +19,9 @@ PlayServices platformServices() {
   };
   s.playMusic = [](const std::string& name) {
     if (auto* p = sl::SoundPlayer::Instance()) p->playMusic(name);
+  };
+  s.setKinematic = [](sl::Object& o, bool kinematic) {
+    if (auto* body = o.getComponent<sl::RigidBody>()) body->setKinematic(kinematic);
   };
   s.setParticles = [](sl::Object& o, bool play) {
     if (auto* fx = o.getComponent<sl::ParticleEffect>()) play ? fx->play() : fx->stop();

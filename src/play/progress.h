@@ -1,5 +1,6 @@
 #pragma once
-// The profile values level play reads and writes, over the preference store.
+// The profile values level play reads and writes: the profile's named values
+// (PlayerPrefsHandler) and its unlock rules, under the profile's key table.
 // Per-environment values use the selected environment, read at every access.
 // Every read and write goes to the store at once; nothing is cached.
 namespace play::progress {
@@ -11,9 +12,12 @@ int selectedEnvironment();
 int selectedLevel();
 void setSelectedLevel(int v);
 int unlockedLevels();
-void setUnlockedLevels(int v);
 int totalLevelsPlayed();
-void setTotalLevelsPlayed(int v);
+// A win of the selected level: when it is the newest unlocked level, the next
+// one is unlocked and counted in TotalLevelsPlayed. Returns whether it was.
+bool levelWon();
+// A skipped selected level: the same unlock, not counted.
+bool levelSkipped();
 // The graphics quality choice of the settings panel (0 low, 1 medium, 2 high).
 int qualitySetting();
 

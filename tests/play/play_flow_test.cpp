@@ -198,6 +198,8 @@ TEST_F(PlayFlow, NitroGaugeOperationsShowAndHideTheBar) {
 }  // namespace
 }  // namespace play::test
 
+#include "platform/physics/rigid_body.h"
+#include "play/level_starters.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_types.h"
 
@@ -215,6 +217,20 @@ TEST_F(PlayFlow, PlatformHooksPlayThePickupEffectOfTheVehicle) {
   EXPECT_TRUE(fx->isPlaying());
   run(9.5);  // stopped at 7 s; its last particles have run out since
   EXPECT_FALSE(fx->isPlaying());
+}
+
+TEST_F(PlayFlow, PlatformHooksHoldTheVehiclesBodyStillAtTheFinishAndReleaseItOnRespawn) {
+  start(0, 0);
+  PlayServices::reset();  // the platform's hooks, not the recorder
+  sl::Object* car = SceneObjectsContainer::Instance()->playerObject.get();
+  auto* body = car->addComponent<sl::RigidBody>();
+  frames(1);
+  auto* finish = find("Level/Finish")->getComponent<WinTrigger>();
+  finish->entered("Player");
+  run(0.6);
+  EXPECT_TRUE(body->kinematic()) << "the win holds the car in place";
+  game().RespawnPlayerPosition();
+  EXPECT_FALSE(body->kinematic()) << "a respawn hands the car back";
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
+#include "platform/input/input_state.h"
 #include "platform/physics/physics_system.h"
 #include "platform/vehicle/driving_controls.h"
+#include "platform/vehicle/player_driving_input.h"
 #include "platform/vehicle/raycast_car.h"
 
 namespace sl {
@@ -71,15 +73,22 @@ void VehicleController::onFirstFrame() {
 
 void VehicleController::onPhysicsStep() {
   if (!ensureCar()) return;
-  if (g_source && canControl) g_source->read(input);
   vehicle::DriveInput drive;
   if (canControl) {
-    drive = {input.throttle, input.steer, input.brake, input.handbrake};
-    if (controls && controls->isActiveAndEnabled()) {
-      DrivingInput onScreen;
-      controls->addTo(onScreen);
-      drive.throttle = std::clamp(drive.throttle + onScreen.throttle, -1.0f, 1.0f);
-      drive.steer = std::clamp(drive.steer + onScreen.steer, -1.0f, 1.0f);
+    if (g_source) {
+      g_source->read(input);
+      drive = {input.throttle, input.steer, input.brake, input.handbrake};
+    } else {
+      // The player's keys, axes and on-screen buttons, on top of whatever
+      // game code wrote into `input`.
+      PlayerDrivingInput player;
+      if (controls && controls->isActiveAndEnabled()) player.controls = controls.get();
+      DrivingInput p;
+      player.read(p);
+      drive.throttle = std::clamp(input.throttle + p.throttle, -1.0f, 1.0f);
+      drive.steer = std::clamp(input.steer + p.steer, -1.0f, 1.0f);
+      drive.brake = std::max(input.brake, p.brake);
+      drive.handbrake = input.handbrake || p.handbrake;
     }
     if (input.flipBack) {
       input.flipBack = false;
@@ -90,6 +99,9 @@ void VehicleController::onPhysicsStep() {
 }
 
 void VehicleController::onFrame() {
+  // The flip key is read once a frame, where "went down" holds, and taken at
+  // the next physics step.
+  if (canControl && Input::touchKeyPressed(flipBackKey)) input.flipBack = true;
   float dt = Engine::current().time().frameDelta;
   float target = std::clamp(targetFov, std::min(minimumFov, maximumFov), std::max(minimumFov, maximumFov) + 15);
   fov += (target - fov) * std::clamp(dt * fovEasing, 0.0f, 1.0f);

@@ -1,9 +1,11 @@
 #pragma once
-// The player's car: a raycast car on the RigidBody of its object, driven by
-// keys and axes (through an input source), the on-screen driving controls
-// and whoever writes `input` (tests, the autopilot). It reports its speed in
-// km/h and keeps the chase camera's field of view, which eases towards a
-// target that game code sets between a minimum and a maximum.
+// The player's car: a raycast car on the RigidBody of its object. With no
+// input source set it drives from the player's keys, axes and on-screen
+// driving controls (PlayerDrivingInput) added to whatever game code writes
+// into `input`; a source that is set (the autopilot) fills `input` alone.
+// It reports its speed in km/h and keeps the chase camera's field of view,
+// which eases towards a target that game code sets between a minimum and a
+// maximum; a ChaseCameraView on a camera shows it.
 #include <memory>
 
 #include "platform/core/component.h"
@@ -33,7 +35,9 @@ struct DrivingInput {
   bool flipBack = false;  // put the car back on its wheels (taken once)
 };
 
-// Keys, axes and gamepads: the input layer fills the driver's input.
+// Something other than the player that drives: it fills the driver's input
+// every physics step. It should leave `flipBack` set when it finds it set
+// (the flip key is read each frame), or clear it on purpose.
 class DrivingInputSource {
  public:
   virtual ~DrivingInputSource() = default;
@@ -75,7 +79,8 @@ class VehicleController : public Behaviour {
   float targetFov = 60;
   float fovEasing = 3;  // share of the gap closed per second
   float fov = 60;       // current value, eased each frame
-  // Key (by key code) that puts a flipped car back on its wheels.
+  // Key (by key code, through the touch-input layer) that puts a flipped car
+  // back on its wheels: R.
   int flipBackKey = 114;
 
   DrivingInput input;
@@ -95,6 +100,7 @@ class VehicleController : public Behaviour {
   void placeAt(Vec3 position, Quat rotation);
   vehicle::RaycastCar* car() { return car_.get(); }
 
+  // One source for every controller; null (the start) means the player.
   static void setInputSource(DrivingInputSource* s);
   static DrivingInputSource* inputSource();
 
