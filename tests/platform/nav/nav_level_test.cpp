@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace {
 // A 80 x 80 ground plane; a wall along x = 0 from z = -20 to z = 10, 3 high,
 // sized by its object's scale; a ramp rising along +x from (10, 0) to (20, 3)
 // onto a deck; a big coin (a trigger); a car on a dynamic body; a lift on a
-// kinematic body; an enemy with a NavAgent. The ramp's surface is wound
+// kinematic body; a building; an enemy with a NavAgent. The ramp's surface is wound
 // facing down, as a hand-written mesh easily is.
 constexpr const char* kLevel = R"({"objects": [
   {"name": "Level", "components": [{"type": "NavMeshBuilder", "planeHalfSize": 40}],
@@ -44,6 +45,8 @@ constexpr const char* kLevel = R"({"objects": [
     {"name": "Lift", "transform": {"position": [-15, 1, -15]},
      "components": [{"type": "RigidBody", "isKinematic": true, "useGravity": false},
                     {"type": "BoxCollider", "size": [6, 2, 6]}]},
+    {"name": "Building", "transform": {"position": [-28, 5, 28]},
+     "components": [{"type": "BoxCollider", "size": [10, 10, 10]}]},
     {"name": "Enemy", "transform": {"position": [-5, 0, -5]},
      "components": [{"type": "NavAgent", "speed": 6}]}
   ]}
@@ -102,6 +105,8 @@ TEST_F(NavLevelTest, WalkableWhereTheLevelIsAndNotOnOrInObstacles) {
       {"on top of the wall", {0, 3, -5}, 0.4f, std::nullopt},
       {"on the lift (a kinematic body)", {-15, 2, -15}, 0.3f, 2.0f},
       {"under the lift", {-15, 0, -15}, 1.0f, std::nullopt},
+      {"inside a building", {-28, 0, 28}, 1.0f, std::nullopt},
+      {"on the building's roof", {-28, 10, 28}, 0.3f, 10.0f},
       {"half way up the ramp", {15, 1.5f, 13}, 0.5f, 1.5f},
       {"on the deck", {23, 3, 13}, 0.3f, 3.0f},
       {"beyond the ground", {60, 0, 0}, 5.0f, std::nullopt},
@@ -199,6 +204,34 @@ TEST_F(NavLevelTest, AFailedBuildKeepsThePreviousMesh) {
   EXPECT_FALSE(builder->build());
   EXPECT_EQ(linesWith(lines, "the previous mesh is kept", LogLevel::Error), 1);
   EXPECT_TRUE(NavWorld::nearestPoint({-5, 0, 0}, 0.3f).has_value());
+}
+
+// A level-sized scene: a 600 x 600 ground with 200 crates and blocks in a
+// grid. Its build time is in the builder's log line.
+TEST_F(NavLevelTest, ALevelSizedSceneBuildsAndEveryBlockStandsInTheWay) {
+  Json objects = Json::array();
+  objects.push_back(Json::parse(R"({"name": "Ground", "components": [{"type": "PlaneCollider"}]})"));
+  std::vector<Vec3> blocks;
+  for (int i = 0; i < 200; ++i) {
+    Vec3 at{-250.0f + 36.0f * static_cast<float>(i % 15), 2, -250.0f + 36.0f * static_cast<float>(i / 15)};
+    blocks.push_back(at);
+    objects.push_back({{"name", "Block" + std::to_string(i)},
+                       {"transform", {{"position", {at.x, at.y, at.z}}, {"rotation", {0, 7.0f * i, 0}}}},
+                       {"components", Json::array({{{"type", "BoxCollider"}, {"size", {8, 4, 3}}}})}});
+  }
+  Json scene = {{"objects", {{{"name", "Level"},
+                              {"components", Json::array({{{"type", "NavMeshBuilder"}, {"delayFrames", 0}}})},
+                              {"children", objects}}}}};
+  engine.content().put("scenes/Big", scene);
+  ASSERT_TRUE(engine.loadSceneNow("Big"));
+  engine.frame(1.0 / 60);
+  builder = engine.findFirst<NavMeshBuilder>();
+  ASSERT_TRUE(builder->built());
+  EXPECT_EQ(builder->lastTriangleCount(), 2u + 200u * 12u);
+  // Inside every block, even one across a tile's edge, there is no ground.
+  for (Vec3 b : blocks) EXPECT_FALSE(NavWorld::nearestPoint({b.x, 0, b.z}, 1.0f).has_value()) << b.x << "," << b.z;
+  NavPath across = NavWorld::findPath({-290, 0, -290}, {290, 0, 290});
+  EXPECT_EQ(across.status, NavPath::Status::Complete);
 }
 
 // The shapes as collected, before any mesh is built.
