@@ -8,15 +8,22 @@
 #include "platform/app/app.h"
 #include "platform/app/command_line.h"
 #include "platform/app/console.h"
+#include "platform/app/display_layer.h"
 #include "platform/app/run_layer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/render_types.h"
 #include "platform/ui/click.h"
 #include "platform/ui/ui_types.h"
+#include "platform/vehicle/vehicle_types.h"
+#include "menus/menus_types.h"
+#include "play/autoplay_layer.h"
+#include "play/play_types.h"
 #include "profile/register.h"
 
 namespace {
@@ -24,17 +31,25 @@ namespace {
 using namespace sl;
 
 // Every part of the game registers its types here, once, before any load.
-// (Game parts add their registration as they land, e.g. play::registerPlayTypes.)
 void (*const kTypeRegistrations[])() = {
     &registerAudioTypes,
     &registerNavTypes,
+    &registerRenderTypes,
     &ui::registerUiTypes,
+    &registerPhysicsTypes,
+    &registerVehicleTypes,
     &registerProfileTypes,
+    &menus::registerSceneLoaderTypes,
+    &menus::registerMenusTypes,
+    &play::registerPlayTypes,
 };
 
 // Layers that plug into a run (window and renderer, UI, autopilot), in the
 // order they start. A layer's library adds its starter to this table.
-const std::vector<RunLayerStarter> kLayers = {};
+const std::vector<RunLayerStarter> kLayers = {
+    &startDisplayLayer,         // window or offscreen renderer, UI, sound
+    &play::startAutoplayLayer,  // --autoplay
+};
 
 constexpr double kFixedStep = 1.0 / 60.0;
 
@@ -76,6 +91,7 @@ class Run {
     engine_.content().setRoot(opt_.contentRoot);
     engine_.random().seed(opt_.seed);
     engine_.addSystem(&input_);
+    physics_ = std::make_unique<PhysicsSystem>(engine_);  // it joins the engine's frame itself
     loadInputSettings(engine_);
     App::setQuitHandler([this] { engine_.quit(); });
     // The console's click goes through the UI's own press and release.
@@ -93,6 +109,7 @@ class Run {
         return 1;
       }
       if (layer) {
+        layer->setFrameRunner([this] { frame(); });
         window_ = window_ || layer->opensWindow();
         autopilot_ = autopilot_ || layer->drivesAutoplay();
         layers_.push_back(std::move(layer));
@@ -131,9 +148,9 @@ class Run {
         }
         console.run(in, std::cout);
       }
-      if (opt_.frames >= 0) runFrames(opt_.frames);
+      if (opt_.frames >= 0) runFrames(framesBeforeShot());
     } else if (opt_.frames >= 0) {
-      runFrames(opt_.frames);
+      runFrames(framesBeforeShot());
     } else {
       while (!stop()) frame();
     }
@@ -143,6 +160,10 @@ class Run {
         return 1;
       }
     }
+    // An autoplay run says by its exit code whether the level was won.
+    if (opt_.autoplay) {
+      if (play::AutoplayLayer* a = play::autoplayLayer()) return a->exitCode();
+    }
     return 0;
   }
 
@@ -151,13 +172,26 @@ class Run {
   void runFrames(long long n) {
     for (long long i = 0; i < n && !stop(); ++i) frame();
   }
+  // The screenshot at the end runs a frame of its own: with --frames N it is
+  // the N-th frame.
+  long long framesBeforeShot() const {
+    return !opt_.screenshot.empty() && opt_.frames > 0 ? opt_.frames - 1 : opt_.frames;
+  }
   // Headless runs step a fixed 1/60 s; windowed runs follow the wall clock.
-  void frame() { engine_.frame(opt_.headless ? kFixedStep : realClock_.tick()); }
+  void frame() {
+    for (auto& layer : layers_) layer->beforeFrame();
+    engine_.frame(opt_.headless ? kFixedStep : realClock_.tick());
+  }
 
+  // The layers end before the engine (they leave its frame while it lives;
+  // scene GPU objects outliving their context are released safely); the
+  // input and physics systems end after it, so the scene's colliders leave
+  // a living physics world.
   RunOptions opt_;
-  Engine engine_;
   InputSystem input_;
   RealClock realClock_;
+  std::unique_ptr<PhysicsSystem> physics_;
+  Engine engine_;
   std::vector<std::unique_ptr<RunLayer>> layers_;
   bool window_ = false, autopilot_ = false;
 };

@@ -4,5 +4,6 @@ namespace play {
 void registerPlayTypes() {
   registerPlayFlowTypes();
   registerPlayVehicleTypes();
+  registerAutopilotTypes();
 }
 }  // namespace play

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "platform/prefs/pref_store.h"
+#include "platform/render/image.h"
+#include "street_scene.h"
 
 namespace fs = std::filesystem;
 
@@ -22,14 +24,15 @@ struct Result {
 };
 
 // Runs the game with `args`, feeding `script` on stdin; stderr is dropped.
-Result runGame(const std::string& args, const std::string& script) {
+// `env` goes before the command ("NAME=value ...").
+Result runGame(const std::string& args, const std::string& script, const std::string& env = "") {
   fs::path in = fs::temp_directory_path() / ("sl-script-" + std::to_string(getpid()) + ".txt");
   {
     FILE* f = std::fopen(in.c_str(), "w");
     std::fputs(script.c_str(), f);
     std::fclose(f);
   }
-  std::string cmd = std::string("'") + STUNTLINE_EXE + "' " + args + " < '" + in.string() + "' 2>/dev/null";
+  std::string cmd = env + (env.empty() ? "" : " ") + "'" + STUNTLINE_EXE + "' " + args + " < '" + in.string() + "' 2>/dev/null";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -89,4 +92,115 @@ TEST_F(ExecutableTest, BadCommandLinesAndMissingScenesDoNotCrash) {
   EXPECT_EQ(r.exitCode, 0);
   ASSERT_EQ(r.replies.size(), 1u) << r.out;
   EXPECT_EQ(r.replies[0]["ok"], true);
+}
+
+namespace {
+
+bool isRed(sl::Pixel p) { return p.r > 120 && p.g < 60 && p.b < 60; }
+bool isGreen(sl::Pixel p) { return p.g > 120 && p.r < 60 && p.b < 60; }
+
+// Runs on the street scene: a camera on a red box, and a canvas with a green
+// button at (200, 100) from the bottom-left corner.
+class StreetRun : public ExecutableTest {
+ protected:
+  void SetUp() override {
+    ExecutableTest::SetUp();
+    content = sl::test::makeStreetContent(profile / "content");
+    shots = profile / "shots";
+    fs::create_directories(shots);
+  }
+  std::string env() const { return "STUNTLINE_CONTENT_DIR='" + content.string() + "'"; }
+  Result run(const std::string& args, const std::string& script) {
+    return runGame("--profile '" + (profile / "store").string() + "' --scene Street " + args, script, env());
+  }
+  // What a picture of the street shows: the red box in the middle, the sky
+  // at the top, the green button at the bottom left.
+  static void expectStreet(const sl::Image& img) {
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    EXPECT_TRUE(isRed(img.pixel(640, 360)));
+    const sl::Pixel sky = img.pixel(640, 5);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_TRUE(isGreen(img.pixel(200, 620)));
+    EXPECT_FALSE(isGreen(img.pixel(640, 620)));
+  }
+  fs::path content, shots;
+};
+
+}  // namespace
+
+TEST_F(StreetRun, HeadlessConsoleScreenshotWritesTheNextFrame) {
+  const fs::path shot = shots / "console.png";
+  Result r = run("--headless --script -", "frames 2\nscreenshot " + shot.string() +
+                                              "\nscreenshot /nonexistent-dir/x.png\nscreenshot\ntime\nquit\n");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  ASSERT_EQ(r.replies.size(), 6u) << r.out;
+  EXPECT_EQ(r.replies[1]["ok"], true) << r.replies[1];
+  EXPECT_EQ(r.replies[2]["ok"], false);
+  EXPECT_NE(r.replies[2]["error"].get<std::string>().find("/nonexistent-dir/x.png"), std::string::npos);
+  EXPECT_EQ(r.replies[3]["ok"], false) << "a screenshot needs a file name";
+  // The screenshot ran a frame of its own (the failed one too).
+  EXPECT_GT(r.replies[4]["value"]["frame"].get<int>(), 2);
+  expectStreet(sl::decodeImageFile(shot.string()));
+}
+
+TEST_F(StreetRun, ScreenshotAfterFramesThenExit) {
+  const fs::path shot = shots / "after.png";
+  Result r = run("--headless --frames 4 --screenshot '" + shot.string() + "'", "");
+  EXPECT_EQ(r.exitCode, 0);
+  expectStreet(sl::decodeImageFile(shot.string()));
+
+  // A picture that cannot be written fails the run.
+  EXPECT_EQ(run("--headless --frames 2 --screenshot /nonexistent-dir/x.png", "").exitCode, 1);
+}
+
+TEST_F(StreetRun, ConsolePointerAndEscapeReachTheUi) {
+  Result r = run("--headless --script -",
+                 "pointer 900 100 down\nframes 1\npointer 900 100 up\nframes 1\n"
+                 "get Canvas/Status Text text\n"
+                 "pointer 200 100 down\nframes 1\npointer 200 100 up\nframes 1\n"
+                 "get Canvas/Status Text text\n"
+                 "key tap 27\nframes 2\nget Canvas/Status Text text\n");
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.replies.size(), 13u) << r.out;
+  EXPECT_EQ(r.replies[4]["value"], "waiting") << "a click beside the button does nothing";
+  EXPECT_EQ(r.replies[9]["value"], "clicked");
+  EXPECT_EQ(r.replies[12]["value"], "back");
+}
+
+TEST_F(StreetRun, NoDisplayMeansAClearFailureNotAHang) {
+  Result r = runGame("--profile '" + (profile / "store").string() + "' --scene Street --frames 1", "",
+                     "env -u DISPLAY -u WAYLAND_DISPLAY " + env());
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+// Needs a display: the test script runs the suite under a virtual X server.
+TEST_F(StreetRun, WindowOpensRunsFramesTakesAScreenshotAndCloses) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  const fs::path shot = shots / "window.png";
+  Result r = run("--script -", "frames 5\nscreenshot " + shot.string() +
+                                   "\npointer 200 100 down\nframes 1\npointer 200 100 up\nframes 1\n"
+                                   "get Canvas/Status Text text\nquit\n");
+  if (r.exitCode == 1 && r.replies.empty()) GTEST_SKIP() << "no window could be opened on this display";
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  ASSERT_EQ(r.replies.size(), 8u) << r.out;
+  EXPECT_EQ(r.replies[1]["ok"], true) << r.replies[1];
+  EXPECT_EQ(r.replies[6]["value"], "clicked");
+  const sl::Image img = sl::decodeImageFile(shot.string());
+  ASSERT_FALSE(img.empty());
+  EXPECT_TRUE(isRed(img.pixel(img.width / 2, img.height / 2)));
+}
+
+TEST_F(StreetRun, WithoutEglTheHeadlessRunGoesOnAndScreenshotsFail) {
+  // No EGL vendor library can be found: no offscreen context.
+  Result r = runGame("--headless --profile '" + (profile / "store").string() + "' --scene Street --script -",
+                     "screenshot " + (shots / "none.png").string() + "\nframes 2\nget Canvas/Status Text text\n",
+                     "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json " + env());
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.replies.size(), 3u) << r.out;
+  EXPECT_EQ(r.replies[0]["ok"], false);
+  EXPECT_NE(r.replies[0]["error"].get<std::string>().find("no rendering"), std::string::npos);
+  EXPECT_EQ(r.replies[1]["ok"], true);
+  EXPECT_EQ(r.replies[2]["value"], "waiting");
+  EXPECT_FALSE(fs::exists(shots / "none.png"));
 }

@@ -5,6 +5,7 @@
 // when it starts; the executable lists the layers of the build in one table.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,11 @@ class RunLayer {
   virtual bool opensWindow() const { return false; }
   // Drives the menus and the car by itself (--autoplay needs one).
   virtual bool drivesAutoplay() const { return false; }
+  // Runs before every frame of the run (a window reads its events here).
+  virtual void beforeFrame() {}
+  // How the run steps one whole frame (its clock and its layers): a layer
+  // that must run a frame itself, as a screenshot does, goes through this.
+  virtual void setFrameRunner(std::function<void()> runFrame) {}
 };
 
 // Starts a layer for a run. Returns nullptr with `error` empty when the layer

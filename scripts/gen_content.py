@@ -1,0 +1,935 @@
+#!/usr/bin/env python3
+"""Writes the play scene's content: the scene "GamePlay", the template lists
+asset, vehicles, environments, levels and props, as JSON under content/.
+
+Run from anywhere:  python3 scripts/gen_content.py
+The outputs are committed; run it again after changing a layout here.
+
+Conventions: y is up, a level runs along +z from the player's marker near the
+origin, road decks have their top at the deck height, a vehicle's root sits
+about 0.7 m above the ground it rests on. Every level carries an
+AutopilotPath: points along its racing line with the wanted speed (m/s) and
+whether to hold nitro there.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+G = 9.81
+WRITTEN = []
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    WRITTEN.append(path)
+
+
+def r(v, n=3):
+    if isinstance(v, (list, tuple)):
+        return [r(x, n) for x in v]
+    return round(float(v), n)
+
+
+# ---------------------------------------------------------------- objects
+
+def obj(name, pos=None, rot=None, scale=None, tag=None, active=None, comps=None, children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    t = {}
+    if pos is not None:
+        t["position"] = r(pos)
+    if rot is not None:
+        t["rotation"] = r(rot)
+    if scale is not None:
+        t["scale"] = r(scale)
+    if t:
+        o["transform"] = t
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def use(template, name, pos=None, rot=None, tag=None, active=None, comps=None):
+    o = {"template": template, "name": name}
+    if pos is not None:
+        o["position"] = r(pos)
+    if rot is not None:
+        o["rotation"] = r(rot)
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if comps:
+        o["components"] = comps
+    return o
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def tpl(path):
+    return {"template": path}
+
+
+def call(target, component, method, arg=None):
+    c = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def mesh(kind, size=None, color=None, texture=None, seed=None, scale_uv=None, lit=None, blend=None,
+         double=None, enabled=None):
+    m = {"type": "MeshRenderer", "mesh": kind}
+    if size is not None:
+        m["size"] = r(size)
+    if color is not None:
+        m["color"] = r(color)
+    if texture:
+        m["texture"] = texture
+    if seed is not None:
+        m["seed"] = seed
+    if scale_uv is not None:
+        m["textureScale"] = r(scale_uv)
+    if lit is not None:
+        m["lit"] = lit
+    if blend is not None:
+        m["blend"] = blend
+    if double is not None:
+        m["doubleSided"] = double
+    if enabled is not None:
+        m["enabled"] = enabled
+    return m
+
+
+def box(size, center=None, trigger=False):
+    c = {"type": "BoxCollider", "size": r(size)}
+    if center is not None:
+        c["center"] = r(center)
+    if trigger:
+        c["trigger"] = True
+    return c
+
+
+def sphere(radius, trigger=False, center=None):
+    c = {"type": "SphereCollider", "radius": radius}
+    if trigger:
+        c["trigger"] = True
+    if center is not None:
+        c["center"] = r(center)
+    return c
+
+
+def wedge_hull(w, h, l):
+    """Vertices of a ramp rising towards +z, bottom at y = 0, centred in x and z."""
+    return r([[-w / 2, 0, -l / 2], [w / 2, 0, -l / 2], [-w / 2, 0, l / 2], [w / 2, 0, l / 2],
+              [-w / 2, h, l / 2], [w / 2, h, l / 2]])
+
+
+def particles(color_a, color_b, rate=40, burst=0, lifetime=0.8, speed=3, size=(0.5, 0.1), looping=True,
+              play=False, gravity=0.0, spread=30, duration=1.0):
+    return {"type": "ParticleEffect", "playOnStart": play, "looping": looping, "rate": rate, "burst": burst,
+            "lifetime": lifetime, "speed": speed, "spread": spread, "gravity": [0, -gravity, 0], "duration": duration,
+            "startSize": size[0], "endSize": size[1], "startColor": r(color_a), "endColor": r(color_b),
+            "additive": True}
+
+
+# ---------------------------------------------------------------- colours
+
+YELLOW = [1, 0.82, 0.1]
+WHITE = [1, 1, 1]
+RED = [0.9, 0.12, 0.1]
+GOLD = [1, 0.78, 0.15]
+CYAN = [0.2, 0.85, 1]
+DARK = [0.1, 0.1, 0.12]
+PANEL = [0.08, 0.1, 0.16, 0.92]
+BUTTON = [0.98, 0.72, 0.1]
+BUTTON_ALT = [0.25, 0.55, 0.95]
+
+# ---------------------------------------------------------------- props
+
+CONTROLLER = "Level"  # level templates' root name
+
+
+def write_props():
+    write("templates/props/coin", obj("Coin", tag="Coin", comps=[
+        sphere(1.2, trigger=True, center=[0, 1.2, 0])], children=[
+        obj("Disc", pos=[0, 1.2, 0], comps=[mesh("coin", [1.4, 1.4, 1.4], color=GOLD)])]))
+    write("templates/props/nitro", obj("Nitro", tag="NOs", comps=[
+        box([2.4, 2.6, 2.4], center=[0, 1.3, 0], trigger=True),
+        mesh("nitro", [1, 1.4, 1], color=CYAN)]))
+    # Checkpoint: origin where a respawned vehicle's root goes (1 m above the deck).
+    write("templates/props/checkpoint", obj("Checkpoint", tag="Respawn", comps=[
+        box([16, 6, 2], center=[0, 2, 0], trigger=True)], children=[
+        obj("Arch", pos=[0, -1, 0], comps=[mesh("checkpoint", [16, 7, 1], color=[0.3, 1, 0.45])])]))
+    write("templates/props/finish_gate", obj("Finish", comps=[
+        box([18, 8, 3], center=[0, 4, 0], trigger=True), {"type": "WinTrigger"}], children=[
+        obj("Gate", comps=[mesh("finish", [18, 8, 1])]),
+        obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
+            {"type": "Text3D", "text": "FINISH", "fontSize": 64, "characterSize": 0.06, "anchor": 4,
+             "color": r(WHITE)}])]))
+    write("templates/props/explosion_point", obj("ExplosionPoint", tag="Explosion", comps=[
+        box([14, 6, 4], center=[0, 3, 0], trigger=True)], children=[
+        obj("Barrels", comps=[mesh("cylinder", [1.6, 2.4, 1.6], color=RED)], pos=[-3, 1.2, 1]),
+        obj("Barrels2", comps=[mesh("cylinder", [1.6, 2.4, 1.6], color=RED)], pos=[0, 1.2, 2]),
+        obj("Barrels3", comps=[mesh("cylinder", [1.6, 2.4, 1.6], color=RED)], pos=[3, 1.2, 1]),
+        obj("Crate", comps=[mesh("box", [3, 3, 3], color=[0.55, 0.35, 0.15])], pos=[0, 1.5, 5]),
+        obj("Label", pos=[0, 5.5, 0], rot=[0, 180, 0], comps=[
+            {"type": "Text3D", "text": "BOOM", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
+             "color": r(YELLOW)}])]))
+    write("templates/props/enemy_grunt", obj("Grunt", comps=[
+        {"type": "RigidBody", "mass": 80, "isKinematic": True, "useGravity": False},
+        {"type": "CapsuleCollider", "radius": 0.6, "height": 2, "center": [0, 1, 0]},
+        {"type": "NavAgent", "speed": 4, "stoppingDistance": 1, "turnSpeed": 240},
+        {"type": "EnemyDeadAI"},
+        {"type": "EnemyChaser", "killSpeed": 8, "repathInterval": 0.5, "corpseSeconds": 2}], children=[
+        obj("Body", comps=[mesh("enemy", [1, 1, 1])])]))
+
+
+# ---------------------------------------------------------------- vehicles
+
+def vehicle(path, name, seed, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike_quad=False, extra=None,
+            root_h=0.7, chassis=(1.8, 0.9, 4.2), wheels=(0.85, 1.3, 0.36), mass=1200, engine=3200,
+            max_kmh=126, air_value=2.2, air_time=False):
+    """A drivable vehicle. Child 0 is the coin-pickup effect."""
+    ht, hb, wr = wheels
+    # Wheel centre at rest sits at (wr - root_h); the suspension sags ~0.12 m.
+    rest = 0.6
+    wheel_height = (wr - root_h) + rest - 0.12
+    cw, ch, cl = chassis
+    body_y = -root_h
+    rider = []
+    if bike_quad:
+        rider = [obj("Rider", pos=[0, 0.9, -0.15], comps=[{"type": "Animator", "clips": [
+            {"name": "Lean", "loop": True, "curves": {"euler.x": [[0, -4], [0.6, 6], [1.2, -4]]}}],
+            "startClip": "Lean"}], children=[
+            obj("Torso", pos=[0, 0.45, 0], comps=[mesh("box", [0.5, 0.75, 0.32], color=[0.15, 0.3, 0.85])]),
+            obj("Head", pos=[0, 1.05, 0.02], comps=[mesh("sphere", [0.34, 0.34, 0.34], color=[0.95, 0.95, 0.95])]),
+            obj("ArmL", pos=[-0.3, 0.5, 0.3], rot=[60, 0, 0], comps=[mesh("box", [0.14, 0.14, 0.6], color=[0.15, 0.3, 0.85])]),
+            obj("ArmR", pos=[0.3, 0.5, 0.3], rot=[60, 0, 0], comps=[mesh("box", [0.14, 0.14, 0.6], color=[0.15, 0.3, 0.85])])])]
+
+    def rider_copy(suffix, dark):
+        if not rider:
+            return []
+        c = json.loads(json.dumps(rider[0]))
+        c["name"] = "Rider" + suffix
+        if dark:
+            def darken(o):
+                for comp in o.get("components", []):
+                    if comp["type"] == "MeshRenderer":
+                        comp["color"] = [0.12, 0.12, 0.12]
+                for ch_ in o.get("children", []):
+                    darken(ch_)
+            darken(c)
+        return [c]
+
+    comps = [
+        {"type": "RigidBody", "mass": mass, "drag": 0.0, "angularDrag": 0.4, "friction": 0.6},
+        box([cw, ch, cl], center=[0, -root_h + 0.35 + ch / 2, 0]),
+        {"type": "VehicleController", "halfTrack": ht, "wheelHeight": round(wheel_height, 3), "halfBase": hb,
+         "wheelRadius": wr, "suspensionRestLength": rest, "engineForce": engine, "maxSpeed": max_kmh,
+         "maxSteerAngle": 32, "highSpeedSteerAngle": 9, "minimumFov": 58, "maximumFov": 74, "targetFov": 60},
+        {"type": "ColliderTriggerHandler", "destoyedBody": ref(name + "/DestroyedBody"),
+         "simpleBody": ref(name + "/Body"), "airValue": air_value, "isPlayerBikeQuad": bike_quad,
+         "vehicleCameraDistance": cam[0], "vehicleCameraHeight": cam[1]},
+        {"type": "VehicleNitroo", "mode": 0, "value": 10, "maxVelocity": 50, "key": 110,
+         "MinFieldOfView": nitro_fov[0], "MaxfieldofView": nitro_fov[1], "NosincreaseSpeed": 40,
+         "NosDecreaseSpeed": 25, "nosParticles": ref(name + "/NosParticles")},
+        {"type": "ParachuteHandle", "parachuteAnim": ref(name + "/Parachute")},
+        {"type": "PlayerDead"},
+    ]
+    if air_time:
+        comps.append({"type": "AirTime"})
+    if extra:
+        comps.extend(extra)
+    children = [
+        obj("CoinEffect", pos=[0, 1.0, 0], comps=[particles(GOLD, [1, 1, 0.6, 0], rate=0, burst=24, lifetime=0.6,
+                                                              speed=5, looping=False, spread=180, duration=0.6)]),
+        obj("Body", pos=[0, body_y, 0], comps=[mesh("vehicle", seed=seed)], children=rider_copy("", False)),
+        obj("DestroyedBody", pos=[0, body_y, 0], active=False, comps=[mesh("vehicle", seed=seed, color=[0.35, 0.3, 0.28])],
+            children=rider_copy("Wreck", True) + [
+                obj("Fire", pos=[0, 1.2, 0], comps=[particles([1, 0.55, 0.1], [0.3, 0.05, 0, 0], rate=60, lifetime=1.0,
+                                                              speed=3, play=True, spread=25, gravity=-2, size=(1.2, 0.3))]),
+                obj("Smoke", pos=[0, 2.0, 0], comps=[particles([0.2, 0.2, 0.2], [0.05, 0.05, 0.05, 0], rate=25,
+                                                               lifetime=2.0, speed=2, play=True, spread=20, gravity=-1,
+                                                               size=(1.0, 2.5))])]),
+        obj("NosParticles", pos=[0, body_y + 0.5, -cl / 2], children=[
+            obj("ExhaustL", pos=[-0.35, 0, 0], rot=[0, 180, 0], comps=[particles([0.3, 0.7, 1], [1, 0.3, 0.1, 0], rate=70, lifetime=0.3, speed=7, spread=8, size=(0.45, 0.1))]),
+            obj("ExhaustR", pos=[0.35, 0, 0], rot=[0, 180, 0], comps=[particles([0.3, 0.7, 1], [1, 0.3, 0.1, 0], rate=70, lifetime=0.3, speed=7, spread=8, size=(0.45, 0.1))])]),
+        obj("Parachute", pos=[0, 2.6, -cl / 2 - 1.5], active=False, children=[
+            obj("Canopy", pos=[0, 2.2, -1.5], comps=[mesh("sphere", [4.5, 2.2, 4.5], color=[1, 0.3, 0.2])]),
+            obj("Lines", pos=[0, 0.9, -0.8], rot=[-35, 0, 0], comps=[mesh("box", [0.05, 2.4, 0.05], color=WHITE)])]),
+    ]
+    write(path, obj(name, tag="Player", comps=comps, children=children))
+
+
+def write_vehicles():
+    vehicle("templates/vehicles/car_sport", "CarSport", seed=0, kind="car")
+    vehicle("templates/vehicles/truck_monster", "TruckMonster", seed=9, kind="truck", cam=(8.5, 3.4),
+            chassis=(2.4, 1.2, 4.4), wheels=(1.2, 1.55, 0.8), root_h=1.0, mass=1900, engine=5200,
+            max_kmh=118, air_value=3.8, air_time=True)
+    vehicle("templates/vehicles/quad_rider", "QuadRider", seed=26, kind="quad", cam=(6, 2.4), bike_quad=True,
+            chassis=(1.2, 0.6, 1.9), wheels=(0.62, 0.72, 0.32), root_h=0.6, mass=450, engine=1300,
+            max_kmh=120, air_value=2.0)
+    vehicle("templates/vehicles/buggy", "Buggy", seed=35, kind="buggy", cam=(7, 2.8),
+            chassis=(1.9, 0.8, 3.6), wheels=(0.95, 1.22, 0.45), root_h=0.75, mass=1000, engine=2900,
+            max_kmh=128, air_value=2.2)
+
+
+VEHICLES = ["templates/vehicles/car_sport", "templates/vehicles/truck_monster",
+            "templates/vehicles/quad_rider", "templates/vehicles/buggy"]
+
+# ---------------------------------------------------------------- scenery
+
+
+def write_cities():
+    def city(path, name, palette_seed, height_range, spacing):
+        blocks = []
+        for i in range(6):
+            h = height_range[0] + ((i * 37 + palette_seed * 11) % 5) * (height_range[1] - height_range[0]) / 4
+            w = 14 + (i * 13 % 3) * 4
+            blocks.append(obj("Block%d" % i, pos=[((i % 2) * 20 - 10), -40, i * spacing - 2.5 * spacing],
+                              comps=[mesh("cityBlock", [w, h, 16], seed=palette_seed * 10 + i)]))
+        return obj(name, children=blocks)
+    write("templates/props/city_destruction", city("", "DestructionCity", 1, (50, 85), 26))
+    write("templates/props/city_megaramp", city("", "MegaRampCity", 2, (60, 110), 30))
+
+
+def write_finale():
+    """The mega-ramp finale: the vehicle is put at the top of a giant striped
+    drop, released, and the level is won while it races down under a circling
+    camera."""
+    drop_l, drop_h = 90, 42
+    parts = [
+        obj("Tower", pos=[0, drop_h / 2 - 0.5, -8], comps=[box([16, drop_h, 16]), mesh("box", [16, drop_h, 16], color=[0.2, 0.22, 0.3])]),
+        obj("Drop", pos=[0, 0, drop_l / 2], rot=[0, 180, 0], comps=[
+            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(16, drop_h, drop_l)},
+            mesh("ramp", [16, drop_h, drop_l])]),
+        obj("Runout", pos=[0, -0.5, drop_l + 150], comps=[box([40, 1, 300]), mesh("box", [40, 1, 300], texture="road", scale_uv=[0.05, 0.05])]),
+        obj("Set", pos=[0, 0, drop_l + 260], comps=[mesh("finale", [6, 6, 6])]),
+        obj("PlayerPoint", pos=[0, drop_h + 1.0, -2]),
+        obj("FinaleCamera", tag="CamAnim", pos=[26, drop_h + 14, -30], rot=[18, -35, 0], comps=[
+            {"type": "Camera", "depth": 0, "fieldOfView": 62, "farClip": 1500},
+            {"type": "Animator", "startClip": "Sweep", "clips": [{"name": "Sweep", "curves": {
+                "position.x": [[0, 26], [3, -24], [6, -30]],
+                "position.y": [[0, drop_h + 14], [3, 24], [6, 10]],
+                "position.z": [[0, -30], [3, 60], [6, 160]],
+                "euler.y": [[0, -35], [3, 20], [6, 0]],
+                "euler.x": [[0, 18], [6, 8]]}}]}]),
+        obj("Confetti", pos=[0, 12, drop_l + 40], comps=[particles([1, 0.3, 0.6], [0.3, 0.6, 1, 0], rate=120, lifetime=2.5,
+                                                                   speed=9, play=True, spread=60, gravity=4, size=(0.6, 0.3))]),
+    ]
+    write("templates/props/megaramp_finale", obj("MegaRampFinale", comps=[
+        {"type": "FinishpointMegaRamp", "pointToInstantiatePlayer": ref("MegaRampFinale/PlayerPoint")}],
+        children=parts))
+
+
+# ---------------------------------------------------------------- environments
+
+ENV_LOOK = {
+    0: dict(name="EnvDestruction", sky=([0.33, 0.55, 0.9], [0.85, 0.8, 0.72]), fog=[0.8, 0.76, 0.7],
+            ground="checker", ground_y=-40),
+    1: dict(name="EnvMegaRamp", sky=([0.2, 0.45, 0.95], [0.75, 0.88, 1.0]), fog=[0.75, 0.85, 0.97],
+            ground="grid", ground_y=-40),
+    2: dict(name="EnvSkyTrack", sky=([0.12, 0.25, 0.7], [0.95, 0.7, 0.55]), fog=[0.92, 0.72, 0.6],
+            ground="checker", ground_y=-80),
+    3: dict(name="EnvArena", sky=([0.25, 0.3, 0.5], [0.8, 0.65, 0.5]), fog=[0.7, 0.6, 0.5],
+            ground="checker", ground_y=-40),
+    4: dict(name="EnvFreeRide", sky=([0.3, 0.6, 0.95], [0.85, 0.92, 1.0]), fog=[0.85, 0.9, 0.98],
+            ground="checker", ground_y=0),
+}
+
+
+def sky_light(look):
+    top, horizon = look["sky"]
+    return [
+        obj("Sun", rot=[50, -30, 0], comps=[{"type": "Light", "color": [1, 0.97, 0.9], "intensity": 1.1}]),
+        obj("Sky", comps=[{"type": "SkyAndFog", "skyTop": top, "skyHorizon": horizon, "skyBelow": [0.3, 0.3, 0.32],
+                           "ambient": [0.42, 0.44, 0.5], "fog": True, "fogColor": look["fog"],
+                           "fogStart": 150, "fogEnd": 900}]),
+    ]
+
+
+def write_environments():
+    for e in range(4):
+        look = ENV_LOOK[e]
+        write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + [
+            obj("FarGround", pos=[0, look["ground_y"], 600], comps=[
+                mesh("plane", [3000, 1, 3000], texture=look["ground"], scale_uv=[0.02, 0.02])])]))
+    # Environment 4: an open area to drive in; it has no level list, so it
+    # brings its own LevelController that places the chosen vehicle.
+    look = ENV_LOOK[4]
+    ramps = []
+    spots = [(0, 60, 0, 8, 3.2, 14), (-40, 120, 30, 10, 5, 18), (50, 110, -20, 8, 4, 14), (0, 200, 0, 12, 7, 22),
+             (-80, 40, 90, 8, 3, 12), (90, 30, -90, 8, 3, 12), (30, -60, 180, 10, 4.5, 16)]
+    for i, (x, z, yaw, w, h, l) in enumerate(spots):
+        ramps.append(obj("Ramp%d" % i, pos=[x, 0, z], rot=[0, yaw, 0], comps=[
+            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(w, h, l)}, mesh("ramp", [w, h, l])]))
+    coins = [use("templates/props/coin", "Coin%d" % i, pos=[math.sin(i * 0.7) * 60, 0, 40 + i * 18]) for i in range(12)]
+    nitros = [use("templates/props/nitro", "Nitro%d" % i, pos=p) for i, p in enumerate([[20, 0, 20], [-30, 0, 150], [60, 0, 180]])]
+    write("templates/environments/env4", obj(look["name"], comps=[
+        {"type": "LevelController", "playerPositionToInstantiate": ref(look["name"] + "/PlayerStart"),
+         "CitiesToInstantiate": [ref(look["name"] + "/CityA"), ref(look["name"] + "/CityB")]}],
+        children=sky_light(look) + [
+            obj("Ground", pos=[0, 0, 0], comps=[{"type": "PlaneCollider"},
+                                               mesh("plane", [2000, 1, 2000], texture="checker", scale_uv=[0.05, 0.05])]),
+            obj("PlayerStart", pos=[0, 1.2, 0]),
+            obj("CityA", pos=[-180, 40, 100], rot=[0, 90, 0]),
+            obj("CityB", pos=[180, 40, 100], rot=[0, -90, 0])] + ramps + coins + nitros))
+
+
+ENVIRONMENTS = ["templates/environments/env%d" % e for e in range(5)]
+
+# ---------------------------------------------------------------- levels
+
+
+class Level:
+    """Builds one straight course along +z piece by piece, with the
+    autopilot's racing line."""
+
+    def __init__(self, env, index, title, width=16, start_y=0.0, cruise=24.0):
+        self.env, self.index, self.title = env, index, title
+        self.width = width
+        self.z = 0.0            # end of the course so far
+        self.y = start_y        # deck height at the end
+        self.x = 0.0
+        self.deck_start = -20.0  # start of the current deck
+        self.children = []
+        self.path = []           # (x, y, z, speed, nitro)
+        self.cruise = cruise
+        self.n = {}
+        self.cities = []
+        self.last_checkpoint = 0.0
+        self.reward = 1000
+        self.lowest = start_y
+        self.add(obj("PlayerStart", pos=[0, start_y + 1.2, 0]))
+        self.point(0, start_y, 0, 8)
+        self.checkpoint_at(8)
+        self.last_checkpoint = 8
+
+    def name(self, kind):
+        self.n[kind] = self.n.get(kind, 0) + 1
+        return "%s%02d" % (kind, self.n[kind])
+
+    def add(self, o):
+        self.children.append(o)
+        return o
+
+    def point(self, x, y, z, speed, nitro=False):
+        self.path.append((x, y, z, speed, nitro))
+
+    # -- decks
+    def close_deck(self, end=None):
+        end = self.z if end is None else end
+        length = end - self.deck_start
+        if length <= 0.5:
+            return
+        zc = (self.deck_start + end) / 2
+        self.add(obj(self.name("Deck"), pos=[self.x, self.y - 0.5, zc], comps=[
+            box([self.width, 1, length]),
+            mesh("box", [self.width, 1, length], texture="road", scale_uv=[1.0 / self.width, 1.0 / 16])]))
+        # Rails along the edges so the deck reads as a road in the air.
+        for side in (-1, 1):
+            self.add(obj(self.name("Rail"), pos=[self.x + side * (self.width / 2 - 0.2), self.y + 0.25, zc], comps=[
+                mesh("box", [0.4, 0.5, length], color=[0.95, 0.95, 0.95] if self.env != 0 else [0.9, 0.2, 0.15])]))
+
+    def road(self, length, speed=None, nitro=False, coins=0, x_shift=0.0):
+        """Straight road. With x_shift the racing line moves sideways along it (the deck is wide)."""
+        speed = speed or self.cruise
+        z0 = self.z
+        self.z += length
+        steps = max(1, int(length // 10))
+        for i in range(1, steps + 1):
+            z = z0 + length * i / steps
+            xo = self.x + x_shift * math.sin(math.pi * i / steps)
+            self.point(xo, self.y, z, speed, nitro)
+        if coins:
+            for i in range(coins):
+                z = z0 + length * (i + 0.5) / coins
+                xo = self.x + x_shift * math.sin(math.pi * (i + 0.5) / coins)
+                self.coin(xo, self.y, z)
+        self.maybe_checkpoint()
+
+    def coin(self, x, y, z):
+        self.add(use("templates/props/coin", self.name("Coin"), pos=[x, y, z]))
+
+    def nitro(self, dz=0.0):
+        self.add(use("templates/props/nitro", self.name("Nitro"), pos=[self.x, self.y, self.z + dz]))
+
+    def checkpoint_at(self, z):
+        self.add(use("templates/props/checkpoint", self.name("Checkpoint"), pos=[self.x, self.y + 1.0, z]))
+
+    def maybe_checkpoint(self, force=False):
+        if force or self.z - self.last_checkpoint >= 120:
+            self.checkpoint_at(self.z - 4)
+            self.last_checkpoint = self.z - 4
+
+    def city(self, side):
+        self.cities.append(self.add(obj(self.name("CityMarker"), pos=[side * 46, 0, self.z], rot=[0, 0, 0]))["name"])
+
+    # -- jumps
+    def jump(self, ramp_len, ramp_h, speed, land_len=40, land_h=None, gap_zone=None, coins=True, nitro_in=False,
+             land_y=None, after=40):
+        """A striped kicker at the end of the current deck, a gap, a landing
+        ramp and a new deck. `speed` is the wanted speed on the approach."""
+        land_y = self.y if land_y is None else land_y
+        land_h = ramp_h * 0.8 if land_h is None else land_h
+        # The kicker sits on the current deck's last ramp_len metres.
+        self.road(30, speed=speed, nitro=nitro_in)
+        kz = self.z - ramp_len / 2
+        self.add(obj(self.name("Kicker"), pos=[self.x, self.y, kz], comps=[
+            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width - 2, ramp_h, ramp_len)},
+            mesh("ramp", [self.width - 2, ramp_h, ramp_len])]))
+        theta = math.atan2(ramp_h, ramp_len)
+        v = math.sqrt(max(25.0, speed * speed - 2 * G * ramp_h * 0.6))
+        vz, vy = v * math.cos(theta), v * math.sin(theta)
+        lip_y = self.y + ramp_h + 0.7
+        lip_z = self.z
+        self.point(self.x, self.y + ramp_h, lip_z, speed)
+        self.close_deck()
+        # Where the flight meets the landing ramp 30 % down its slope.
+        f = 0.3
+        target_y = land_y + land_h * (1 - f) + 0.7
+        a, b, c = -G / 2, vy, lip_y - target_y
+        t = (-b - math.sqrt(b * b - 4 * a * c)) / (2 * a)
+        land_point_z = lip_z + vz * t
+        ls = max(lip_z + 6, land_point_z - f * land_len)
+        # The flight must clear the landing ramp's top edge.
+        tl = (ls - lip_z) / vz
+        clearance = lip_y + vy * tl - G / 2 * tl * tl - 0.7 - (land_y + land_h)
+        if clearance < 0.8:
+            raise SystemExit("level %d/%d: jump at z=%.0f clears the landing ramp by only %.1f m"
+                             % (self.env, self.index, lip_z, clearance))
+        # Racing line and coins along the flight.
+        steps = 6
+        for i in range(1, steps + 1):
+            tt = t * i / (steps + 1)
+            zz, yy = lip_z + vz * tt, lip_y + vy * tt - G / 2 * tt * tt
+            self.point(self.x, yy - 0.7, zz, speed)
+            if coins and i % 2 == 0:
+                self.add(use("templates/props/coin", self.name("Coin"), pos=[self.x, yy - 1.2, zz]))
+        if gap_zone:
+            zone_len = ls + land_len * 0.5 - lip_z
+            zc = lip_z + zone_len / 2
+            if gap_zone == "Paachute":
+                self.add(obj(self.name("ParachuteZone"), tag="Paachute", pos=[self.x, self.y, zc], comps=[
+                    box([self.width + 6, 30, zone_len], center=[0, 12, 0], trigger=True)], children=[
+                    obj("Marker", pos=[0, ramp_h + 12, 0], comps=[
+                        {"type": "Text3D", "text": "PARACHUTE", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
+                         "color": [1, 0.4, 0.3]}])]))
+            else:
+                self.add(obj(self.name("SlowMoZone"), pos=[self.x, self.y, zc], comps=[
+                    box([self.width + 6, 30, zone_len], center=[0, 12, 0], trigger=True),
+                    {"type": "SlowMo", "slowmoValue": 0.25}], children=[
+                    obj("Marker", pos=[0, ramp_h + 12, 0], comps=[
+                        {"type": "Text3D", "text": "SLOW MO", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
+                         "color": [0.4, 0.8, 1]}])]))
+        # Landing ramp: a wedge turned round, falling towards +z.
+        self.y = land_y
+        self.lowest = min(self.lowest, land_y)
+        self.deck_start = ls
+        self.add(obj(self.name("Landing"), pos=[self.x, self.y, ls + land_len / 2], rot=[0, 180, 0], comps=[
+            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width, land_h, land_len)},
+            mesh("ramp", [self.width, land_h, land_len])]))
+        self.z = ls + land_len
+        self.point(self.x, self.y, self.z, speed)
+        before = self.last_checkpoint
+        self.road(after, speed=self.cruise)
+        if self.last_checkpoint == before:
+            self.maybe_checkpoint(force=True)
+
+    def climb(self, length, height, speed=None):
+        """A ramp up onto a higher deck."""
+        speed = speed or self.cruise
+        self.close_deck()
+        self.add(obj(self.name("Climb"), pos=[self.x, self.y, self.z + length / 2], comps=[
+            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width, height, length)},
+            mesh("ramp", [self.width, height, length])]))
+        self.z += length
+        self.y += height
+        self.deck_start = self.z
+        self.point(self.x, self.y, self.z, speed)
+
+    def mega_ramp(self, drop_h=40, drop_len=80, kick_h=9, kick_len=22, land_len=70, speed=30):
+        """The level starts on a tower: a long drop, a tall kicker and a huge landing."""
+        # Tower deck where the vehicle starts is the current deck at start_y.
+        self.road(30, speed=14)
+        self.close_deck()
+        self.add(obj(self.name("Tower"), pos=[self.x, (self.y - 40) / 2 - 0.5, (self.deck_start + self.z) / 2], comps=[
+            mesh("box", [self.width + 2, self.y + 40, self.z - self.deck_start], color=[0.22, 0.24, 0.32])]))
+        self.add(obj(self.name("MegaDrop"), pos=[self.x, self.y - drop_h, self.z + drop_len / 2], rot=[0, 180, 0], comps=[
+            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width, drop_h, drop_len)},
+            mesh("ramp", [self.width, drop_h, drop_len])]))
+        for i in range(1, 5):
+            self.point(self.x, self.y - drop_h * i / 4, self.z + drop_len * i / 4, 20 + i * 2.5)
+        self.z += drop_len
+        self.y -= drop_h
+        self.lowest = min(self.lowest, self.y)
+        self.deck_start = self.z
+        self.jump(kick_len, kick_h, speed, land_len=land_len, land_h=kick_h * 1.2, coins=True, after=50)
+
+    # -- endings
+    def finish(self):
+        self.road(20)
+        self.add(use("templates/props/finish_gate", "FinishGate", pos=[self.x, self.y, self.z]))
+        self.point(self.x, self.y, self.z + 10, 10)
+        self.road(60, speed=6)
+
+    def explosion(self):
+        self.road(20)
+        self.add(use("templates/props/explosion_point", "ExplosionPoint", pos=[self.x, self.y, self.z + 4]))
+        self.point(self.x, self.y, self.z + 12, 12)
+        self.road(60, speed=6)
+
+    def other_point(self):
+        self.road(20)
+        self.add(obj("SecondFinish", tag="OtherPoint", pos=[self.x, self.y, self.z + 4], comps=[
+            box([self.width, 8, 4], center=[0, 4, 0], trigger=True)], children=[
+            obj("Gate", comps=[mesh("finish", [18, 8, 1], color=[1, 0.5, 0.9])]),
+            obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
+                {"type": "Text3D", "text": "MEGA FINISH", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
+                 "color": r(YELLOW)}])]))
+        self.point(self.x, self.y, self.z + 14, 18)
+        self.road(80, speed=14)
+
+    def enemies(self, dz=60, count=4):
+        self.add(obj(self.name("EnemyGroup"), pos=[self.x + 30, self.y, self.z + dz], comps=[
+            {"type": "AIGroup", "m_Templates": [tpl("templates/props/enemy_grunt")], "maxObjectsToInstantiate": count,
+             "m_GroupRadius": 8, "m_MaxCountAtATime": 2, "m_SpawnInterval": 12, "instantiateOnFacingPlayerFlag": True,
+             "initialWaitTimeToStart": 4}], children=[
+            obj("Pad", pos=[0, -0.5, 0], comps=[box([30, 1, 30]), mesh("box", [30, 1, 30], texture="grid",
+                                                                          scale_uv=[0.1, 0.1])])]))
+
+    def build(self):
+        self.close_deck()
+        path = "templates/levels/env%d/level%02d" % (self.env, self.index + 1)
+        length = self.z + 40
+        fail_y = self.lowest - 14
+        self.add(obj("FailVolume", pos=[0, fail_y, length / 2 - 40], comps=[
+            box([500, 6, length + 500], trigger=True), {"type": "LevelFailCollider"}]))
+        for i in range(int(length // 170) + 1):
+            self.cities.append(self.add(obj(self.name("CityMarker"), pos=[(-1) ** i * 48, 0, i * 170 + 40],
+                                            rot=[0, 0, 0]))["name"])
+        points = [{"position": r([x, y, z], 2), "speed": s, "nitro": bool(n)} for (x, y, z, s, n) in self.path]
+        root = obj(CONTROLLER, comps=[
+            {"type": "LevelController", "playerPositionToInstantiate": ref(CONTROLLER + "/PlayerStart"),
+             "CitiesToInstantiate": [ref(CONTROLLER + "/" + c) for c in self.cities],
+             "levelCompleteReward": self.reward, "enemyKillReward": 20},
+            {"type": "AutopilotPath", "title": self.title, "points": points}],
+            children=self.children)
+        write(path, root)
+        return path
+
+
+def env0_levels():
+    out = []
+    lv = Level(0, 0, "Warm-up Run")
+    lv.road(60, coins=4)
+    lv.nitro()
+    lv.road(60, coins=3, x_shift=4)
+    lv.jump(14, 4.0, 26, coins=True)
+    lv.road(60, coins=4)
+    lv.jump(16, 5.0, 28, gap_zone="SlowMo")
+    lv.road(40, coins=2)
+    lv.finish()
+    out.append(lv.build())
+
+    lv = Level(0, 1, "Boom Town")
+    lv.road(50, coins=3)
+    lv.nitro()
+    lv.road(60, coins=3, nitro=True)
+    lv.jump(15, 4.5, 27, gap_zone="Paachute")
+    lv.road(80, coins=4, x_shift=-4)
+    lv.climb(24, 4)
+    lv.road(60, coins=3)
+    lv.jump(16, 5.5, 28)
+    lv.road(40)
+    lv.explosion()
+    out.append(lv.build())
+
+    lv = Level(0, 2, "Street Fighters")
+    lv.road(60, coins=3)
+    lv.enemies(dz=40)
+    lv.nitro()
+    lv.road(80, coins=4)
+    lv.jump(15, 4.0, 26, coins=True)
+    lv.road(70, coins=3, x_shift=5)
+    lv.jump(18, 6.0, 29, gap_zone="SlowMo")
+    lv.road(60, coins=3)
+    lv.explosion()
+    out.append(lv.build())
+    return out
+
+
+def env1_levels():
+    out = []
+    for i, (title, drop, kick, speed) in enumerate([("First Drop", 30, 7, 29), ("Sky Scraper", 40, 8, 30),
+                                                     ("Mega Mayhem", 48, 9, 31)]):
+        lv = Level(1, i, title, start_y=drop + 4, cruise=25)
+        lv.mega_ramp(drop_h=drop, drop_len=drop * 2.1, kick_h=kick, kick_len=kick * 2.6, speed=speed)
+        lv.road(40, coins=4)
+        if i >= 1:
+            lv.nitro()
+            lv.road(50, coins=3, nitro=True)
+            lv.jump(15, 4.5, 27, gap_zone="Paachute" if i == 1 else "SlowMo")
+        lv.road(40, coins=3)
+        lv.other_point()
+        out.append(lv.build())
+    return out
+
+
+def env2_levels():
+    out = []
+    lv = Level(2, 0, "Cloud Hopper", start_y=0)
+    lv.road(60, coins=3)
+    lv.jump(15, 4.5, 27, gap_zone="Paachute")
+    lv.road(40, coins=2)
+    lv.jump(16, 5, 28, gap_zone="SlowMo", land_y=-4)
+    lv.road(40)
+    lv.finish()
+    out.append(lv.build())
+    lv = Level(2, 1, "Stairway", start_y=0)
+    lv.road(50, coins=3)
+    lv.nitro()
+    lv.climb(24, 5)
+    lv.road(40, coins=2, nitro=True)
+    lv.jump(15, 4.5, 27, gap_zone="SlowMo")
+    lv.road(40, coins=2)
+    lv.finish()
+    out.append(lv.build())
+    return out
+
+
+def env3_levels():
+    out = []
+    lv = Level(3, 0, "Arena Rush", width=22)
+    lv.road(60, coins=3)
+    lv.enemies(dz=30, count=6)
+    lv.road(80, coins=3)
+    lv.jump(15, 4.5, 27)
+    lv.road(60, coins=3)
+    lv.finish()
+    out.append(lv.build())
+    lv = Level(3, 1, "Last Stand", width=22)
+    lv.road(50, coins=2)
+    lv.enemies(dz=20, count=8)
+    lv.road(90, coins=4, x_shift=4)
+    lv.jump(16, 5, 28, gap_zone="Paachute")
+    lv.road(40, coins=3)
+    lv.explosion()
+    out.append(lv.build())
+    return out
+
+
+# ---------------------------------------------------------------- the scene
+
+def rect(amin, amax, pos, size, pivot=None):
+    c = {"type": "UiRect", "anchorMin": amin, "anchorMax": amax, "position": pos, "size": size}
+    if pivot is not None:
+        c["pivot"] = pivot
+    return c
+
+
+def text(t, size=28, color=WHITE, align="MiddleCenter", bold=False):
+    c = {"type": "Text", "text": t, "fontSize": size, "color": r(color), "alignment": align}
+    if bold:
+        c["bold"] = True
+    return c
+
+
+def image(color, **kw):
+    c = {"type": "Image", "color": r(color)}
+    c.update(kw)
+    return c
+
+
+def label(name, t, amin, amax, pos, size, fsize=28, color=WHITE, align="MiddleCenter", bold=False, active=None):
+    return obj(name, active=active, comps=[rect(amin, amax, pos, size), text(t, fsize, color, align, bold)])
+
+
+def button(name, caption, pos, size, calls, color=BUTTON, amin=(0.5, 0.5), amax=(0.5, 0.5), fsize=30):
+    return obj(name, comps=[rect(list(amin), list(amax), pos, size), image(color),
+                            {"type": "Button", "onClick": calls}], children=[
+        obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(caption, fsize, DARK, bold=True)])])
+
+
+def panel(name, title, children, size=(640, 460), active=False, comps=None):
+    return obj(name, active=active, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), image([0, 0, 0, 0.45])] + (comps or []),
+               children=[obj("Card", comps=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], list(size)), image(PANEL)], children=[
+                   label("Title", title, [0.5, 1], [0.5, 1], [0, -50], [600, 70], fsize=44, color=YELLOW, bold=True)
+               ] + children)])
+
+
+GC = "GameManager"
+
+
+def gc_call(op):
+    return [call(GC, "GameController", op)]
+
+
+def write_scene():
+    hud = "HUD"
+    hearts = [obj("Heart%d" % i, comps=[rect([0, 1], [0, 1], [50 + 60 * (i - 1), -44], [48, 48]), image(RED)], children=[
+        obj("Glyph", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("\u2665", 40, WHITE)])]) for i in (1, 2, 3)]
+    countdown = obj("CountDown", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
+        label(n, t, [0.5, 0.5], [0.5, 0.5], [0, 40], [600, 260], fsize=200, color=c, bold=True, active=False)
+        for n, t, c in (("Three", "3", YELLOW), ("Two", "2", YELLOW), ("One", "1", YELLOW), ("Go", "GO!", [0.3, 1, 0.4]))])
+    nos_bar = obj("NosBar", comps=[rect([1, 0], [1, 0], [-200, 230], [300, 34]), image([0, 0, 0, 0.55])], children=[
+        obj("Gauge", comps=[rect([0, 0], [1, 1], [0, 0], [-8, -8]),
+                            image(CYAN, fillMethod="Horizontal", fillOrigin=0), {"type": "HealthBarScript", "maxHealth": 100}]),
+        label("Caption", "NITRO", [0, 0.5], [0, 0.5], [-60, 0], [100, 34], fsize=22, color=CYAN, bold=True)])
+    hud_children = hearts + [
+        label("CoinCounter", "0", [1, 1], [1, 1], [-230, -44], [200, 56], fsize=40, color=GOLD, align="MiddleRight",
+              bold=True),
+        obj("CoinIcon", comps=[rect([1, 1], [1, 1], [-110, -44], [40, 40]), image(GOLD)]),
+        label("AirTimeTotal", "0", [0.5, 1], [0.5, 1], [0, -40], [220, 50], fsize=34, bold=True),
+        label("AirTimeCaption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -78], [220, 30], fsize=20, color=[0.8, 0.9, 1]),
+        obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -140], [300, 70]), image([0.1, 0.5, 1, 0.6])],
+            children=[label("AirJump", "0", [0, 0], [1, 1], [0, 0], [0, 0], fsize=44, color=WHITE, bold=True)]),
+        obj("PauseButton", comps=[rect([1, 1], [1, 1], [-44, -44], [64, 64]), image([1, 1, 1, 0.85]),
+                                  {"type": "Button", "onClick": gc_call("PauseButtonPressed")}], children=[
+            obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("II", 32, DARK, bold=True)])]),
+        nos_bar,
+        obj("NosButton", comps=[rect([1, 0], [1, 0], [-110, 120], [150, 150]), image([0.2, 0.7, 1, 0.9]),
+                                {"type": "Button", "onClick": []}], children=[
+            obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("NOS", 40, WHITE, bold=True)])]),
+        countdown,
+    ]
+
+    pause = panel("PausePanel", "PAUSED", [
+        button("Resume", "RESUME", [0, 60], [360, 80], gc_call("ResumeButtonPressed")),
+        button("Restart", "RESTART", [0, -40], [360, 80], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
+        button("MainMenu", "MAIN MENU", [0, -140], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
+
+    def reward_row(name, caption, y):
+        return obj(name + "Row", comps=[rect([0.5, 0.5], [0.5, 0.5], [0, y], [520, 44])], children=[
+            label("Caption", caption, [0, 0.5], [0, 0.5], [130, 0], [260, 44], fsize=28, align="MiddleLeft"),
+            label(name, "0", [1, 0.5], [1, 0.5], [-110, 0], [220, 44], fsize=30, color=GOLD, align="MiddleRight",
+                  bold=True)])
+    win_path = "Canvas/LevelWinPanel/Card"
+    win = panel("LevelWinPanel", "LEVEL COMPLETE", [
+        reward_row("Kills", "Coins & kills", 130),
+        reward_row("LevelReward", "Level reward", 80),
+        reward_row("AirReward", "Air time", 30),
+        reward_row("Total", "Total", -30),
+        label("TwoX", "0", [0.5, 0.5], [0.5, 0.5], [0, -80], [400, 40], fsize=24, color=[0.8, 0.9, 1]),
+        obj("Buttons", comps=[rect([0.5, 0], [0.5, 0], [0, 70], [600, 90])], children=[
+            button("Next", "NEXT", [200, 0], [180, 76], gc_call("NextButtonPressed")),
+            button("Restart", "RETRY", [0, 0], [180, 76], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
+            button("MainMenu", "MENU", [-200, 0], [180, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])],
+        size=(680, 520), comps=[{"type": "LevelWinHandler",
+                                 "killsRewardText": ref(win_path + "/KillsRow/Kills"),
+                                 "levelCompleteRewardText": ref(win_path + "/LevelRewardRow/LevelReward"),
+                                 "AirTimeText": ref(win_path + "/AirRewardRow/AirReward"),
+                                 "totalRewardText": ref(win_path + "/TotalRow/Total"),
+                                 "twoXRewardText": ref(win_path + "/TwoX"),
+                                 "buttonsToDisable": [ref(win_path + "/Buttons")]}])
+    fail = panel("LevelFailPanel", "LEVEL FAILED", [
+        label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 70], [500, 50], fsize=30),
+        button("Restart", "RETRY", [0, -30], [360, 80], gc_call("RestartButtonPressed")),
+        button("MainMenu", "MAIN MENU", [0, -130], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
+    respawn = panel("RespawnPanel", "CONTINUE?", [
+        label("Countdown", "3", [0.5, 0.5], [0.5, 0.5], [0, 40], [300, 140], fsize=110, color=YELLOW, bold=True),
+        label("Hint", "Watch a video to get your hearts back", [0.5, 0.5], [0.5, 0.5], [0, -70], [600, 40],
+              fsize=24),
+        button("GiveUp", "MAIN MENU", [0, -150], [300, 70], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
+    rate = panel("RateUsPanel", "ENJOYING STUNTLINE?", [
+        label("Message", "Tell us with a rating!", [0.5, 0.5], [0.5, 0.5], [0, 50], [560, 50], fsize=30),
+        button("Later", "LATER", [-110, -80], [200, 76], gc_call("RateUsClose"), color=BUTTON_ALT),
+        button("Rate", "RATE", [110, -80], [200, 76], gc_call("RateUsClose"))], size=(600, 380))
+    loading = obj("LoadingPanel", active=False, comps=[
+        rect([0, 0], [1, 1], [0, 0], [0, 0]), image([0.05, 0.06, 0.1, 1]),
+        {"type": "SceneLoader", "sceneName_s": "GamePlay", "loadingBar_I": ref("Canvas/LoadingPanel/Bar/Fill"),
+         "loadingValue_T": ref("Canvas/LoadingPanel/Value")}], children=[
+        label("Title", "LOADING", [0.5, 0.5], [0.5, 0.5], [0, 80], [600, 80], fsize=56, color=YELLOW, bold=True),
+        obj("Bar", comps=[rect([0.5, 0.5], [0.5, 0.5], [0, -10], [700, 30]), image([0.2, 0.2, 0.25, 1])], children=[
+            obj("Fill", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), image(BUTTON, fillMethod="Horizontal")])]),
+        label("Value", "0%", [0.5, 0.5], [0.5, 0.5], [0, -60], [300, 40], fsize=28)])
+
+    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 1}],
+                 children=[obj(hud, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=hud_children),
+                           pause, win, fail, respawn, rate, loading])
+
+    def drive_button(name, caption, pos, amin):
+        return obj(name, comps=[rect(amin, amin, pos, [130, 130]), image([1, 1, 1, 0.35]), {"type": "Button", "onClick": []}],
+                   children=[obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(caption, 44, WHITE, bold=True)])])
+    driving = obj("DrivingCanvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 0}], children=[
+        obj("Controls", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), {"type": "DrivingControls"}], children=[
+            drive_button("Left", "<", [90, 90], [0, 0]),
+            drive_button("Right", ">", [240, 90], [0, 0]),
+            drive_button("Brake", "BRAKE", [-300, 90], [1, 0]),
+            drive_button("Gas", "GAS", [-300, 240], [1, 0])])])
+
+    start_area = obj("StartArea", active=False, children=[
+        obj("Banner", pos=[0, 0, 14], comps=[mesh("finish", [18, 8, 1], color=[0.3, 0.8, 1])]),
+        obj("Label", pos=[0, 8.6, 13.4], rot=[0, 180, 0], comps=[
+            {"type": "Text3D", "text": "START", "fontSize": 64, "characterSize": 0.06, "anchor": 4, "color": r(WHITE)}])])
+
+    objects = [
+        obj("Main Camera", tag="MainCamera", pos=[0, 4, -8], comps=[
+            {"type": "Camera", "depth": 0, "fieldOfView": 60, "farClip": 1500},
+            {"type": "FollowCamera", "followHeight": 2.8, "followDistance": 7, "damping": 4, "lookHeight": 1}], children=[
+            obj("SpeedLines", pos=[0, 0, 6], comps=[particles([1, 1, 1, 0.8], [1, 1, 1, 0], rate=80, lifetime=0.3, speed=-25,
+                                                                spread=50, size=(0.08, 0.02))])]),
+        obj("ProgressCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[
+            {"type": "Camera", "depth": 1, "fieldOfView": 50, "farClip": 600, "clearMode": 1,
+             "clearColor": [0.1, 0.14, 0.22, 1], "viewportPosition": [0.015, 0.56], "viewportSize": [0.17, 0.26]},
+            {"type": "FollowCamera", "followHeight": 110, "followDistance": 1, "damping": 6, "lookHeight": 0}]),
+        obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}]),
+        obj("DataContainer", comps=[{"type": "Data_Container"}]),
+        obj(GC, comps=[
+            {"type": "SceneObjectsContainer", "templatesContainer": {"asset": "data/templates"},
+             "VCC": ref("Main Camera"), "destructionCity": tpl("templates/props/city_destruction"),
+             "megaRampCity": tpl("templates/props/city_megaramp"), "megaRampFinalShowDown": tpl("templates/props/megaramp_finale"),
+             "megaRampFinalShowDownPoint": ref("MegaRampFinalePoint"), "startPointForMegaAndDestruction": ref("StartArea"),
+             "countDown": ref("Canvas/HUD/CountDown"), "one": ref("Canvas/HUD/CountDown/One"),
+             "two": ref("Canvas/HUD/CountDown/Two"), "three": ref("Canvas/HUD/CountDown/Three"),
+             "go": ref("Canvas/HUD/CountDown/Go")},
+            {"type": "UiObjectsContainer", "gameProgressionHud_Camera": ref("ProgressCamera"),
+             "pausePanel": ref("Canvas/PausePanel"), "levelWinPanel": ref("Canvas/LevelWinPanel"),
+             "levelFailPanel": ref("Canvas/LevelFailPanel"), "respawnPanel": ref("Canvas/RespawnPanel"),
+             "rateusPanel": ref("Canvas/RateUsPanel"), "loadingPanel": ref("Canvas/LoadingPanel"),
+             "drivingCanvas": ref("DrivingCanvas"), "nosButton": ref("Canvas/HUD/NosButton")},
+            {"type": "GameStateHandler"},
+            {"type": "GameController", "coinCounter": ref("Canvas/HUD/CoinCounter"), "nosBar": ref("Canvas/HUD/NosBar"),
+             "heart_1": ref("Canvas/HUD/Heart1"), "heart_2": ref("Canvas/HUD/Heart2"), "heart_3": ref("Canvas/HUD/Heart3"),
+             "startText": ref("Canvas/RespawnPanel/Card/Countdown"), "TimeInAir": ref("Canvas/HUD/AirTimeTotal"),
+             "drivingControls": ref("DrivingCanvas/Controls"), "airTextAnimation": ref("Canvas/HUD/AirIndicator/AirJump"),
+             "airImageAnimation": ref("Canvas/HUD/AirIndicator")}]),
+        start_area,
+        obj("MegaRampFinalePoint", pos=[0, 0, -2000]),
+        driving,
+        canvas,
+    ]
+    write("scenes/GamePlay", {"objects": objects})
+    write("scenes/index", {"scenes": ["MainMenu", "GamePlay"]})
+
+
+def main():
+    write_props()
+    write_vehicles()
+    write_cities()
+    write_finale()
+    write_environments()
+    lists = {"type": "TemplatesContainer", "playerTemplates": [tpl(v) for v in VEHICLES],
+             "environmentTemplates": [tpl(e) for e in ENVIRONMENTS],
+             "ENV_1_levels": [tpl(p) for p in env0_levels()], "ENV_2_levels": [tpl(p) for p in env1_levels()],
+             "ENV_3_levels": [tpl(p) for p in env2_levels()], "ENV_4_levels": [tpl(p) for p in env3_levels()]}
+    write("data/templates", lists)
+    write_scene()
+    print("wrote %d files under %s" % (len(WRITTEN), os.path.normpath(ROOT)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,143 @@
+#include "platform/app/sdl_event_feed.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/run_ui_system.h"
+#include "platform/input/input_state.h"
+#include "platform/input/key_codes.h"
+#include "platform/input/sdl_keys.h"
+
+namespace sl {
+
+namespace {
+
+int mouseButton(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;  // side buttons: the input layer has no use for them
+  }
+}
+
+int padButtonKey(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return keys::N;
+    case SDL_CONTROLLER_BUTTON_X: return keys::Space;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START: return keys::Escape;
+    default: return keys::None;
+  }
+}
+
+float axisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+
+}  // namespace
+
+SdlEventFeed::SdlEventFeed(InputState& input, RunUiSystem* ui) : input_(input), ui_(ui) {}
+
+void SdlEventFeed::setWindowSize(int pointsW, int pointsH, int pixelW, int pixelH) {
+  pixelW_ = std::max(pixelW, 1);
+  pixelH_ = std::max(pixelH, 1);
+  scaleX_ = pointsW > 0 ? static_cast<float>(pixelW_) / static_cast<float>(pointsW) : 1.0f;
+  scaleY_ = pointsH > 0 ? static_cast<float>(pixelH_) / static_cast<float>(pointsH) : 1.0f;
+  if (ui_) ui_->setScreenSize(pixelW_, pixelH_);
+}
+
+void SdlEventFeed::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;  // held keys stay held; repeats are not presses
+      const int code = keys::fromSdlKeycode(e.key.keysym.sym);
+      if (code == keys::None) break;
+      if (e.type == SDL_KEYDOWN) input_.keyDown(code);
+      else input_.keyUp(code);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      // Touches also arrive as mouse events; the fingers are handled on their own.
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      input_.pointerMove(static_cast<float>(e.motion.x) * scaleX_,
+                         static_cast<float>(pixelH_) - static_cast<float>(e.motion.y) * scaleY_);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const int b = mouseButton(e.button.button);
+      if (b < 0) break;
+      input_.pointerMove(static_cast<float>(e.button.x) * scaleX_,
+                         static_cast<float>(pixelH_) - static_cast<float>(e.button.y) * scaleY_);
+      input_.pointerButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (!ui_) break;
+      const Vec2 p{e.tfinger.x * static_cast<float>(pixelW_), e.tfinger.y * static_cast<float>(pixelH_)};
+      const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) ui_->fingerDown(id, p);
+      else if (e.type == SDL_FINGERMOTION) ui_->fingerMove(id, p);
+      else ui_->fingerUp(id, p);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: controllerAxis(e.caxis); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: controllerButton(e.cbutton); break;
+    default: break;
+  }
+}
+
+void SdlEventFeed::controllerAxis(const SDL_ControllerAxisEvent& e) {
+  const float v = axisValue(e.value);
+  switch (e.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: stickX_ = v; break;
+    case SDL_CONTROLLER_AXIS_LEFTY: stickY_ = -v; break;  // the stick reads down as positive
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: leftTrigger_ = std::max(v, 0.0f); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: rightTrigger_ = std::max(v, 0.0f); break;
+    default: return;
+  }
+  applyAxes();
+}
+
+void SdlEventFeed::controllerButton(const SDL_ControllerButtonEvent& e) {
+  const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  switch (e.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: padUp_ = down; applyAxes(); return;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padDown_ = down; applyAxes(); return;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padLeft_ = down; applyAxes(); return;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padRight_ = down; applyAxes(); return;
+    default: break;
+  }
+  if (int code = padButtonKey(e.button); code != keys::None) {
+    if (down) input_.keyDown(code);
+    else input_.keyUp(code);
+  }
+}
+
+void SdlEventFeed::applyAxes() {
+  auto dead = [this](float v) { return std::fabs(v) < deadZone_ ? 0.0f : v; };
+  const float h = std::clamp(dead(stickX_) + (padRight_ ? 1.0f : 0.0f) - (padLeft_ ? 1.0f : 0.0f), -1.0f, 1.0f);
+  const float v = std::clamp(dead(stickY_) + dead(rightTrigger_) - dead(leftTrigger_) + (padUp_ ? 1.0f : 0.0f) -
+                                 (padDown_ ? 1.0f : 0.0f),
+                             -1.0f, 1.0f);
+  // A gamepad at rest gives the axes back to the keyboard.
+  if (h != 0) {
+    input_.setAxis("Horizontal", h);
+    padHeldHorizontal_ = true;
+  } else if (padHeldHorizontal_) {
+    input_.clearAxis("Horizontal");
+    padHeldHorizontal_ = false;
+  }
+  if (v != 0) {
+    input_.setAxis("Vertical", v);
+    padHeldVertical_ = true;
+  } else if (padHeldVertical_) {
+    input_.clearAxis("Vertical");
+    padHeldVertical_ = false;
+  }
+}
+
+}  // namespace sl

@@ -1,0 +1,50 @@
+#pragma once
+// Turns the window's SDL events into the game's input: keys in the game's
+// key codes, the mouse as the input layer's pointer (pixels from the
+// bottom-left corner, y up), fingers as UI pointer contacts, gamepads as the
+// named axes and a few keys, and window resizes as the UI's screen size.
+//
+// Gamepad: the left stick, the D-pad and the triggers (right: +1, left: -1
+// on "Vertical") drive "Horizontal" and "Vertical"; inside the dead zone the
+// axes go back to the keyboard. Button A presses N (the nitro key), X the
+// space bar, B and Start press Escape (back).
+#include <SDL.h>
+
+namespace sl {
+
+class InputState;
+class RunUiSystem;
+
+class SdlEventFeed {
+ public:
+  // Stick and trigger values below this count as at rest (settings/input
+  // "gamepadDeadZone" may change it).
+  static constexpr float kDefaultDeadZone = 0.2f;
+
+  // `ui` may be null (no UI pointer contacts, no screen size updates).
+  SdlEventFeed(InputState& input, RunUiSystem* ui);
+
+  // The window's size in points (what mouse events use) and its drawable
+  // size in pixels (what the renderer and the UI use): they differ on
+  // high-density screens.
+  void setWindowSize(int pointsWidth, int pointsHeight, int pixelWidth, int pixelHeight);
+  void handle(const SDL_Event& e);
+  void setDeadZone(float v) { deadZone_ = v < 0 ? 0 : (v > 0.9f ? 0.9f : v); }
+  float deadZone() const { return deadZone_; }
+
+ private:
+  void controllerAxis(const SDL_ControllerAxisEvent& e);
+  void controllerButton(const SDL_ControllerButtonEvent& e);
+  void applyAxes();
+
+  InputState& input_;
+  RunUiSystem* ui_;
+  float deadZone_ = kDefaultDeadZone;
+  float scaleX_ = 1, scaleY_ = 1;
+  int pixelW_ = 1280, pixelH_ = 720;
+  float stickX_ = 0, stickY_ = 0, leftTrigger_ = 0, rightTrigger_ = 0;
+  bool padUp_ = false, padDown_ = false, padLeft_ = false, padRight_ = false;
+  bool padHeldHorizontal_ = false, padHeldVertical_ = false;
+};
+
+}  // namespace sl

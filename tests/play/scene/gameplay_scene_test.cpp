@@ -1,0 +1,257 @@
+// The shipped play content: every template of the template lists builds, the
+// levels carry what play needs, and a level of environment 0 is won headless
+// by the autopilot.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "menus/menus_types.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/physics/physics_system.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/ui_types.h"
+#include "platform/vehicle/vehicle_types.h"
+#include "play/autopilot.h"
+#include "play/autoplay_layer.h"
+#include "play/play_types.h"
+#include "play/registries.h"
+#include "profile/player_prefs_handler.h"
+#include "profile/register.h"
+
+namespace play::test {
+namespace {
+
+void registerEverything() {
+  sl::registerAudioTypes();
+  sl::registerNavTypes();
+  sl::registerRenderTypes();
+  sl::registerVehicleTypes();
+  sl::ui::registerUiTypes();
+  sl::registerProfileTypes();
+  menus::registerSceneLoaderTypes();
+  menus::registerMenusTypes();
+  play::registerPlayFlowTypes();
+  play::registerPlayVehicleTypes();
+  play::registerAutopilotTypes();
+}
+
+class GamePlayContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerEverything();
+    profileDir_ = std::filesystem::temp_directory_path() /
+                  ("gameplay_scene_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(profileDir_);
+    std::string err;
+    auto store = sl::PrefStore::open(profileDir_, err);
+    ASSERT_TRUE(store) << err;
+    sl::Prefs::use(std::move(store));
+    sl::Input::state().reset();
+    sl::Log::clear();
+  }
+  void TearDown() override {
+    sl::Prefs::useInMemory();
+    std::filesystem::remove_all(profileDir_);
+  }
+
+  // Every template path of the shipped template lists, with what it is.
+  struct Listed {
+    std::string path;
+    std::string role;  // "vehicle", "environment", "level"
+    int environment = -1;
+  };
+  std::vector<Listed> listed() {
+    auto* lists = engine.content().asset<TemplatesContainer>("data/templates");
+    EXPECT_NE(lists, nullptr);
+    std::vector<Listed> out;
+    if (!lists) return out;
+    for (auto& t : lists->playerTemplates) out.push_back({t.path, "vehicle"});
+    for (auto& t : lists->environmentTemplates) out.push_back({t.path, "environment"});
+    for (int e = 0; e < 4; ++e)
+      for (auto& t : *lists->levelsOf(e)) out.push_back({t.path, "level", e});
+    return out;
+  }
+
+  sl::Engine engine;
+  std::filesystem::path profileDir_;
+};
+
+void walk(const sl::Object& o, const std::function<void(const sl::Object&)>& fn) {
+  fn(o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), fn);
+}
+
+TEST_F(GamePlayContent, SceneAndEveryListedTemplateBuildWithWhatPlayNeeds) {
+  ASSERT_NO_THROW(engine.content().buildScene("GamePlay"));
+  EXPECT_EQ(engine.content().sceneIndex("GamePlay"), 1);
+
+  auto all = listed();
+  int vehicles = 0, bikeQuads = 0, levels[4] = {0, 0, 0, 0};
+  ASSERT_EQ(std::count_if(all.begin(), all.end(), [](auto& l) { return l.role == "environment"; }), 5);
+  for (const Listed& l : all) {
+    SCOPED_TRACE(l.path);
+    std::unique_ptr<sl::Object> root;
+    try {
+      root = engine.content().buildTemplate(l.path);
+    } catch (const sl::LoadError& e) {
+      ADD_FAILURE() << "loader error: " << e.what();
+      continue;
+    }
+    ASSERT_TRUE(root);
+    std::map<std::string, int> tags;
+    int fails = 0, wins = 0;
+    walk(*root, [&](const sl::Object& o) {
+      ++tags[o.tag()];
+      fails += o.findComponentByTypeName("LevelFailCollider") != nullptr;
+      wins += o.findComponentByTypeName("WinTrigger") != nullptr;
+    });
+    if (l.role == "vehicle") {
+      ++vehicles;
+      EXPECT_EQ(root->tag(), "Player");
+      ASSERT_GT(root->childCount(), 0u);
+      EXPECT_NE(root->child(0)->findComponentByTypeName("ParticleEffect"), nullptr) << "child 0 is the coin effect";
+      auto* handler = root->findComponentByTypeName("ColliderTriggerHandler");
+      ASSERT_NE(handler, nullptr);
+      EXPECT_NE(root->findComponentByTypeName("VehicleController"), nullptr);
+      EXPECT_NE(root->findComponentByTypeName("VehicleNitroo"), nullptr);
+      bikeQuads += handler->typeInfo()->field("isPlayerBikeQuad")->write(handler).get<bool>();
+    } else if (l.role == "level") {
+      ++levels[l.environment];
+      EXPECT_NE(root->findComponentByTypeName("LevelController"), nullptr);
+      auto* path = root->getComponent<AutopilotPath>();
+      ASSERT_NE(path, nullptr);
+      EXPECT_GE(path->points.size(), 20u);
+      EXPECT_GE(tags["Respawn"], 3);
+      EXPECT_GE(tags["Coin"], 10);
+      EXPECT_GE(fails, 1);
+      int finishes = wins + tags["Explosion"] + tags["OtherPoint"];
+      EXPECT_GE(finishes, 1);
+      if (l.environment == 1) {
+        EXPECT_EQ(tags["OtherPoint"], 1);
+      }
+    }
+  }
+  EXPECT_GE(vehicles, 3);
+  EXPECT_GE(bikeQuads, 1);
+  EXPECT_GE(levels[0], 3);
+  EXPECT_GE(levels[1], 3);
+}
+
+// Plays a level with the autopilot until the reward is paid or it fails.
+struct Outcome {
+  bool won = false, failed = false;
+  double seconds = 0;
+  int coins = 0;
+};
+
+class AutopilotRun : public GamePlayContent {
+ protected:
+  Outcome play(int environment, int level, int vehicle, double limit) {
+    sl::PlayerPrefsHandler::SelectedEnvironment = environment;
+    sl::PlayerPrefsHandler::SelectedLevelWRTEnv = level;
+    sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = level + 1;
+    sl::PlayerPrefsHandler::PlayerSelected = vehicle;
+    const int coinsBefore = sl::PlayerPrefsHandler::Coins;
+    sl::PhysicsSystem physics(engine);
+    sl::InputSystem input;
+    engine.addSystem(&input);
+    EXPECT_TRUE(engine.loadSceneNow("GamePlay"));
+    Autopilot::attach();
+    Outcome out;
+    const double start = engine.time().gameTime;
+    auto* ui = UiObjectsContainer::Instance();
+    EXPECT_NE(ui, nullptr);
+    while (engine.time().gameTime - start < limit) {
+      engine.runFrames(30);
+      if (!ui) break;
+      if (ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
+        out.failed = true;
+        break;
+      }
+      if (ui->levelWinPanel && ui->levelWinPanel->activeInHierarchy() &&
+          sl::PlayerPrefsHandler::Coins != coinsBefore) {
+        out.won = true;
+        break;
+      }
+    }
+    out.seconds = engine.time().gameTime - start;
+    out.coins = sl::PlayerPrefsHandler::Coins - coinsBefore;
+    engine.removeSystem(&input);
+    return out;
+  }
+};
+
+TEST_F(AutopilotRun, WinsTheFirstLevelOfEnvironmentZero) {
+  Outcome o = play(0, 0, 0, 240);
+  EXPECT_TRUE(o.won) << "failed panel: " << o.failed << " after " << o.seconds << " s";
+  EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(0), 2);
+  EXPECT_EQ(sl::PlayerPrefsHandler::TotalLevelsPlayed, 1);
+  EXPECT_GE(o.coins, 1000);
+  std::printf("[ autopilot ] env 0 level 0 won=%d in %.1f s of game time, paid %d coins\n", o.won, o.seconds,
+              o.coins);
+}
+
+TEST_F(GamePlayContent, AutoplayLayerReportsTheWonLevelOnOneLineAndQuits) {
+  sl::PlayerPrefsHandler::SelectedEnvironment = 1;
+  sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
+  sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = 1;
+  sl::PlayerPrefsHandler::Coins = 500;
+  sl::PhysicsSystem physics(engine);
+  std::ostringstream out;
+  {
+    AutoplayLayer layer(engine, out);
+    ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+    while (!engine.quitRequested() && engine.time().gameTime < 300) engine.runFrames(30);
+    EXPECT_EQ(layer.outcome(), "won");
+    EXPECT_EQ(layer.exitCode(), 0);
+  }
+  std::string text = out.str();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  sl::Json line = sl::Json::parse(text);
+  EXPECT_EQ(line["outcome"], "won");
+  EXPECT_EQ(line["environment"], 1);
+  EXPECT_EQ(line["level"], 0);
+  EXPECT_EQ(line["coins"].get<int>(), sl::PlayerPrefsHandler::Coins - 500);
+  EXPECT_GT(line["air_time"].get<float>(), 1.0f) << "the mega ramp is a long jump";
+  EXPECT_GT(line["game_seconds"].get<double>(), 5.19);
+  bool finale = false;
+  for (auto& l : sl::Log::lines()) finale = finale || l.text == "Final Point Mega Ram";
+  EXPECT_TRUE(finale) << "environment 1 ends in the mega-ramp finale";
+}
+
+// Every shipped level with the first vehicle, and every vehicle on the first
+// level, in a fresh scene each.
+struct LevelRun {
+  int environment, level, vehicle;
+};
+class EveryLevel : public AutopilotRun, public ::testing::WithParamInterface<LevelRun> {};
+
+TEST_P(EveryLevel, IsWonByTheAutopilot) {
+  const LevelRun r = GetParam();
+  Outcome o = play(r.environment, r.level, r.vehicle, 300);
+  EXPECT_TRUE(o.won) << "failed panel: " << o.failed << " after " << o.seconds << " s";
+  EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(r.environment), r.level + 2);
+  std::printf("[ autopilot ] env %d level %d vehicle %d won=%d in %.1f s of game time, paid %d coins\n",
+              r.environment, r.level, r.vehicle, o.won, o.seconds, o.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
+                         ::testing::Values(LevelRun{0, 1, 0}, LevelRun{0, 2, 0}, LevelRun{1, 0, 0}, LevelRun{1, 1, 0}, LevelRun{1, 2, 0},
+                                           LevelRun{2, 0, 0}, LevelRun{2, 1, 0}, LevelRun{3, 0, 0}, LevelRun{3, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Vehicles, EveryLevel,
+                         ::testing::Values(LevelRun{0, 0, 1}, LevelRun{0, 0, 2}, LevelRun{0, 0, 3}, LevelRun{1, 0, 2}));
+
+}  // namespace
+}  // namespace play::test
