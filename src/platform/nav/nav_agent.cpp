@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_world.h"
 
 namespace sl {
@@ -62,6 +63,9 @@ void NavAgent::describe(TypeBuilder<NavAgent>& t) {
       .op("ResetPath", &NavAgent::ResetPath);
 }
 
-void registerNavTypes() { TypeRegistry::global().add<NavAgent>("NavAgent"); }
+void registerNavTypes() {
+  TypeRegistry::global().add<NavAgent>("NavAgent");
+  TypeRegistry::global().add<NavMeshBuilder>("NavMeshBuilder");
+}
 
 }  // namespace sl

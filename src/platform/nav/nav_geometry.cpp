@@ -39,11 +39,13 @@ void NavGeometry::addBox(Vec3 center, Vec3 h, Quat rotation) {
       0, 3, 7, 0, 7, 4,  // -x
       1, 5, 6, 1, 6, 2}; // +x
   addMesh(corners, faces, center, rotation, h);
+  solids_.push_back({center, h, rotation.normalized()});
 }
 
 void NavGeometry::clear() {
   verts_.clear();
   tris_.clear();
+  solids_.clear();
 }
 
 }  // namespace sl

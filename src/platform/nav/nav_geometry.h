@@ -9,6 +9,15 @@
 
 namespace sl {
 
+// A box that is solid all through. Its faces alone leave the ground inside
+// it looking open (the ground under a building has head room up to the
+// roof), so the build also closes what lies inside it.
+struct NavSolidBox {
+  Vec3 center;
+  Vec3 halfSize;
+  Quat rotation;
+};
+
 class NavGeometry {
  public:
   // Appends one triangle, corners in world space. A face counts as ground
@@ -22,13 +31,14 @@ class NavGeometry {
   bool addMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                Vec3 position = {}, Quat rotation = {}, Vec3 scale = Vec3::one());
   // Appends the twelve triangles of a box of the given centre, half size
-  // and rotation.
+  // and rotation, and the box as a solid.
   void addBox(Vec3 center, Vec3 halfSize, Quat rotation = {});
 
   const std::vector<float>& vertexData() const { return verts_; }  // x, y, z per vertex
   const std::vector<int>& indices() const { return tris_; }
   std::size_t vertexCount() const { return verts_.size() / 3; }
   std::size_t triangleCount() const { return tris_.size() / 3; }
+  const std::vector<NavSolidBox>& solids() const { return solids_; }
   bool empty() const { return tris_.empty(); }
   void clear();
 
@@ -36,6 +46,7 @@ class NavGeometry {
   int addVertex(Vec3 v);
   std::vector<float> verts_;
   std::vector<int> tris_;
+  std::vector<NavSolidBox> solids_;
 };
 
 }  // namespace sl

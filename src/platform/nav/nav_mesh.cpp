@@ -58,7 +58,45 @@ std::string checkGeometry(const NavGeometry& g) {
   const int nv = static_cast<int>(g.vertexCount());
   for (int i : g.indices())
     if (i < 0 || i >= nv) return "a triangle index is out of range";
+  auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  for (const NavSolidBox& b : g.solids())
+    if (!finite(b.center) || !finite(b.halfSize) || !std::isfinite(b.rotation.w)) return "a box is not finite";
   return {};
+}
+
+// Closes the ground inside solid boxes: a span whose floor lies inside a box
+// (just above the floor, so a box's own top stays open) is no ground. Only
+// the cells under each box's outline are visited.
+void closeSolids(const NavGeometry& g, rcCompactHeightfield& chf) {
+  const float cs = chf.cs, ch = chf.ch;
+  for (const NavSolidBox& b : g.solids()) {
+    const Quat inv = b.rotation.inverse();
+    // The box's outline on the ground, as the span of its corners.
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int k = 0; k < 8; ++k) {
+      Vec3 c = b.center + b.rotation * Vec3{k & 1 ? b.halfSize.x : -b.halfSize.x,
+                                            k & 2 ? b.halfSize.y : -b.halfSize.y,
+                                            k & 4 ? b.halfSize.z : -b.halfSize.z};
+      lo[0] = std::min(lo[0], c.x); hi[0] = std::max(hi[0], c.x);
+      lo[1] = std::min(lo[1], c.z); hi[1] = std::max(hi[1], c.z);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor((lo[0] - chf.bmin[0]) / cs)));
+    const int x1 = std::min(chf.width - 1, static_cast<int>(std::floor((hi[0] - chf.bmin[0]) / cs)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((lo[1] - chf.bmin[2]) / cs)));
+    const int z1 = std::min(chf.height - 1, static_cast<int>(std::floor((hi[1] - chf.bmin[2]) / cs)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const rcCompactCell& cell = chf.cells[x + z * chf.width];
+        for (unsigned i = cell.index, end = cell.index + cell.count; i < end; ++i) {
+          if (chf.areas[i] == RC_NULL_AREA) continue;
+          Vec3 p{chf.bmin[0] + (x + 0.5f) * cs, chf.bmin[1] + (chf.spans[i].y + 0.5f) * ch,
+                 chf.bmin[2] + (z + 0.5f) * cs};
+          Vec3 l = inv * (p - b.center);
+          if (std::fabs(l.x) < b.halfSize.x && std::fabs(l.y) < b.halfSize.y && std::fabs(l.z) < b.halfSize.z)
+            chf.areas[i] = RC_NULL_AREA;
+        }
+      }
+  }
 }
 
 // One tile through the Recast pipeline. Returns Detour tile data (owned by
@@ -128,8 +166,12 @@ unsigned char* buildTile(const NavGeometry& g, const NavMeshSettings& s, const f
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   CompactHeightfield chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+    error = "could not build the walkable regions";
+    return nullptr;
+  }
+  closeSolids(g, *chf);
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
       !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
     error = "could not build the walkable regions";
     return nullptr;
