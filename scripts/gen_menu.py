@@ -62,7 +62,7 @@ UNLOCK_WINS = [3, 6, 9, 12]
 # the first run so a new player has levels to win; the others open by wins.
 # Mode 4 has no levels: SelectMode(4) enters play at once.
 MODES = [
-    (0, "DESTRUCTION", "Smash through the city", RED, None),
+    (0, "DESTRUCTION", "Smash the city", RED, None),
     (1, "MEGA RAMP", "Fly the giant ramp", ORANGE, 0),
     (2, "SKY TRACK", "Mind the gaps", BLUE, 1),
     (3, "ARENA", "Take on the enemies", PURPLE, 2),
@@ -268,7 +268,7 @@ def stage(models):
         obj("Ring", pos=[0, 0.1, 0], comps=[mesh("cylinder", [7.2, 0.2, 7.2], color=YELLOW)]),
         obj("RampLeft", pos=[-10, 0, 9], rot=[0, 35, 0], comps=[mesh("ramp", [5, 2.6, 9])]),
         obj("RampRight", pos=[10, 0, 9], rot=[0, -35, 0], comps=[mesh("ramp", [5, 2.6, 9])]),
-        obj("MegaRamp", pos=[-26, 0, 70], rot=[0, 20, 0], comps=[mesh("megaRamp", [12, 24, 50])]),
+        obj("MegaRamp", pos=[-70, 0, 110], rot=[0, 35, 0], comps=[mesh("megaRamp", [12, 24, 50])]),
     ]
     skyline = [obj("Block%d" % i, pos=[x, 0, z], comps=[mesh("cityBlock", [14, h, 14], seed=i)])
                for i, (x, z, h) in enumerate([(-60, 120, 40), (-35, 130, 62), (-8, 140, 48), (20, 128, 70),
@@ -327,8 +327,8 @@ def vehicle_panel(models):
     not_enough = panel("NotEnoughCoins", active=False, comps=[back_action(veh("closeEnoughCoins"))], children=[
         card("NOT ENOUGH COINS", [600, 360], title_size=40, children=[
             label("Message", "Win levels to earn more coins.", [0, 60], [520, 40], fsize=26),
-            label("YouHave", "YOU HAVE", [-70, -10], [200, 44], fsize=24, align="MiddleRight"),
-            label("Coins", "0", [70, -10], [200, 44], fsize=34, color=GOLD, align="MiddleLeft", bold=True),
+            label("YouHave", "YOU HAVE", [-110, -10], [200, 44], fsize=24, align="MiddleRight"),
+            label("Coins", "0", [110, -10], [200, 44], fsize=34, color=GOLD, align="MiddleLeft", bold=True),
             button("Ok", "OK", [0, -110], [220, 70], veh("closeEnoughCoins"), color=GREEN),
         ])])
     buy = button("Buy", None, [0, 92], [400, 96], veh("Purchase"), color=ORANGE, amin=bottom, active=False, after=[
@@ -445,11 +445,11 @@ def privacy_panels():
     policy = panel("PrivacyPolicy", comps=[
         {"type": "PrivacyPolicyController", "warningPannel": ref(PW), "mainMenuPannel": ref(C + "/MainMenu")},
         back_action(pc("BackFromPrivacyPolicyPannel"))], children=[
-        card("PRIVACY POLICY", [940, 600], children=[
-            label("Body", PRIVACY_TEXT, [0, 30], [840, 300], fsize=22, align="UpperLeft"),
-            button("Back", "BACK", [-290, -220], [240, 72], pc("BackFromPrivacyPolicyPannel"), color=GREY),
-            button("Decline", "DECLINE", [0, -220], [240, 72], pc("DeclinedPrivacyPolicy"), color=RED),
-            button("Accept", "ACCEPT", [290, -220], [240, 72], pc("AcceptPrivacyPolicy"), color=GREEN)])])
+        card("PRIVACY POLICY", [940, 540], children=[
+            label("Body", PRIVACY_TEXT, [0, 20], [840, 260], fsize=24, align="UpperLeft"),
+            button("Back", "BACK", [-290, -190], [240, 72], pc("BackFromPrivacyPolicyPannel"), color=GREY),
+            button("Decline", "DECLINE", [0, -190], [240, 72], pc("DeclinedPrivacyPolicy"), color=RED),
+            button("Accept", "ACCEPT", [290, -190], [240, 72], pc("AcceptPrivacyPolicy"), color=GREEN)])])
     hide_warning = [call(PW, "PanelSwitch", "Hide")]
     warning = panel("PrivacyWarning", comps=[{"type": "PanelSwitch", "target": ref(PW)}, back_action(hide_warning)],
                     children=[card("ARE YOU SURE?", [720, 420], children=[
@@ -503,7 +503,7 @@ def loading_overlays():
         obj("Bar", comps=[rect([0, -60], [640, 30]), image([0, 0, 0, 0.6])], children=[
             obj("Fill", comps=[rect([0, 0], [-8, -8], (0, 0), (1, 1)),
                                image(YELLOW, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]),
-        label("Value", "", [0, -110], [600, 40], fsize=26)])
+        label("Value", "LOADING...", [0, -110], [600, 40], fsize=26)])
     return [short, screen]
 
 
@@ -511,7 +511,7 @@ def loading_overlays():
 
 def write_scene():
     models = showroom_models()
-    camera = obj("Main Camera", tag="MainCamera", pos=[0, 2.3, -8.2], rot=[10, 0, 0],
+    camera = obj("Main Camera", tag="MainCamera", pos=[0, 2.3, -7.8], rot=[11, 0, 0],
                  comps=[{"type": "Camera", "depth": 0, "fieldOfView": 45, "farClip": 800}])
     sun = obj("Sun", rot=[50, -35, 0], comps=[{"type": "Light", "color": r([1, 0.97, 0.92]), "intensity": 1.15}])
     sky = obj("Sky", comps=[{"type": "SkyAndFog", "skyTop": r([0.18, 0.45, 0.95]), "skyHorizon": r([0.78, 0.9, 1]),
