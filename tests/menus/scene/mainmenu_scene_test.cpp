@@ -36,6 +36,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_types.h"
 #include "platform/vehicle/vehicle_types.h"
+#include "play/autopilot.h"
 #include "play/play_types.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
@@ -434,6 +435,54 @@ TEST_F(MainMenuScene, AutoplayClicksIntoTheNewestLevelOnlyWhenAsked) {
       EXPECT_FALSE(sl::Log::contains("MenuAutoplay: gave up"));
     }
   }
+}
+
+// The whole loop through the console's click: menu -> level 0 of
+// destruction, won by the autopilot -> next level loaded -> main menu, where
+// the won level opened the next one.
+TEST_F(MainMenuScene, WinningLevelZeroLeadsToTheNextLevelAndBackToTheMenuWithItUnlocked) {
+  openMenu();
+  click(kMainPlay);
+  seconds(2);
+  click(kVehiclePlay);
+  click(modeButton(0));
+  click(levelButton(0));
+  ASSERT_TRUE(sl::ui::clickPath(kLevelPlay).ok);
+  frame();
+  ASSERT_EQ(engine().sceneName(), "GamePlay");
+
+  ASSERT_NE(play::Autopilot::attach(), nullptr);
+  auto* ui = UiObjectsContainer::Instance();
+  ASSERT_NE(ui, nullptr);
+  const int coinsBefore = PlayerPrefsHandler::Coins;
+  bool won = false;
+  for (double t = 0; t < 240 && !won; t += 0.5) {
+    engine().runFrames(30);
+    ASSERT_FALSE(ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) << "the level failed";
+    won = ui->levelWinPanel && ui->levelWinPanel->activeInHierarchy() && PlayerPrefsHandler::Coins != coinsBefore;
+  }
+  ASSERT_TRUE(won);
+  EXPECT_EQ(PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(0), 2);
+  EXPECT_EQ(PlayerPrefsHandler::TotalLevelsPlayed, 1);
+
+  const sl::Scene* wonScene = engine().loadedScene();
+  click("Canvas/LevelWinPanel/Card/Buttons/Next");
+  for (int i = 0; i < 600 && engine().loadedScene() == wonScene; ++i) frame();
+  ASSERT_NE(engine().loadedScene(), wonScene) << "the next level was not loaded";
+  EXPECT_EQ(engine().sceneName(), "GamePlay");
+  EXPECT_EQ(PlayerPrefsHandler::SelectedLevelWRTEnv.getFor(0), 1);
+
+  click("Canvas/HUD/PauseButton");
+  click("Canvas/PausePanel/Card/MainMenu");
+  frame();
+  ASSERT_EQ(engine().sceneName(), "MainMenu");
+  click(kMainPlay);
+  seconds(2);
+  click(kVehiclePlay);
+  click(modeButton(0));
+  EXPECT_TRUE(shown(levelButton(1) + "/Glow")) << "the newly unlocked level is highlighted";
+  EXPECT_TRUE(sl::ui::clickPath(levelButton(1)).ok);
+  EXPECT_FALSE(sl::ui::clickPath(levelButton(2)).ok);
 }
 
 }  // namespace
