@@ -471,7 +471,7 @@ class Level:
         self.add(use("templates/props/checkpoint", self.name("Checkpoint"), pos=[self.x, self.y + 1.0, z]))
 
     def maybe_checkpoint(self, force=False):
-        if force or self.z - self.last_checkpoint >= 140:
+        if force or self.z - self.last_checkpoint >= 120:
             self.checkpoint_at(self.z - 4)
             self.last_checkpoint = self.z - 4
 
@@ -505,6 +505,12 @@ class Level:
         t = (-b - math.sqrt(b * b - 4 * a * c)) / (2 * a)
         land_point_z = lip_z + vz * t
         ls = max(lip_z + 6, land_point_z - f * land_len)
+        # The flight must clear the landing ramp's top edge.
+        tl = (ls - lip_z) / vz
+        clearance = lip_y + vy * tl - G / 2 * tl * tl - 0.7 - (land_y + land_h)
+        if clearance < 0.8:
+            raise SystemExit("level %d/%d: jump at z=%.0f clears the landing ramp by only %.1f m"
+                             % (self.env, self.index, lip_z, clearance))
         # Racing line and coins along the flight.
         steps = 6
         for i in range(1, steps + 1):
@@ -538,8 +544,10 @@ class Level:
             mesh("ramp", [self.width, land_h, land_len])]))
         self.z = ls + land_len
         self.point(self.x, self.y, self.z, speed)
+        before = self.last_checkpoint
         self.road(after, speed=self.cruise)
-        self.maybe_checkpoint(force=True)
+        if self.last_checkpoint == before:
+            self.maybe_checkpoint(force=True)
 
     def climb(self, length, height, speed=None):
         """A ramp up onto a higher deck."""

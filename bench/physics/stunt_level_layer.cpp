@@ -11,7 +11,7 @@ namespace stunt {
 
 using namespace sl;
 
-Result runEngine() {
+Result runLayer() {
   const Level L = makeLevel();
   physics::PhysicsWorld world({0, -9.8f, 0});
   std::vector<std::unique_ptr<btCollisionShape>> shapes;

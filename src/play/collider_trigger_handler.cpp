@@ -91,9 +91,11 @@ void ColliderTriggerHandler::triggerEntered(Object& other) {
     platform().setMeshRendererEnabled(other, false);
     sl::engine().destroy(&other, 0.2f);
   } else if (tag == "Explosion") {
-    invoke("ExplosionHandler", 0.3f);
+    // Several colliders of the car touch the point in the same moment; one
+    // contact burst schedules one explosion.
+    if (!isInvoking("ExplosionHandler")) invoke("ExplosionHandler", 0.3f);
   } else if (tag == "OtherPoint") {
-    invoke("MegaRampSecondFinish", 0.9f);
+    if (!isInvoking("MegaRampSecondFinish")) invoke("MegaRampSecondFinish", 0.9f);
   }
 }
 

@@ -20,6 +20,7 @@ TEST_F(Outcome, WinningTheNewestLevelUnlocksTheNextExactlyOnce) {
 }
 
 struct WinCase { int level; bool rateUs; };
+void PrintTo(const WinCase& c, std::ostream* os) { *os << "level" << c.level; }
 class WinPanels : public PlayScene, public ::testing::WithParamInterface<WinCase> {};
 
 TEST_P(WinPanels, RateUsAfterOneFrameOnTheFourthLevelAndTheWinPanelOneSecondLater) {

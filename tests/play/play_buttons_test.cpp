@@ -47,6 +47,9 @@ TEST_F(Buttons, RestartReloadsTheLevelWithFreshValues) {
 }
 
 struct NextCase { int environment, level, unlocked; bool skip; int nextLevel, unlockedAfter; };
+void PrintTo(const NextCase& c, std::ostream* os) {
+  *os << (c.skip ? "skip" : "next") << "_env" << c.environment << "_level" << c.level << "_unlocked" << c.unlocked;
+}
 class Next : public PlayScene, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(Next, MovesOnClampsAtTheLastLevelAndSkipUnlocksTheNewest) {

@@ -51,6 +51,7 @@ struct BuildCase {
   const char* city;
   bool startPoint;
 };
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << "env" << c.environment << "_level" << c.level; }
 
 class Build : public PlayScene, public ::testing::WithParamInterface<BuildCase> {};
 

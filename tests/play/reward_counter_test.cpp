@@ -57,6 +57,7 @@ TEST_F(RewardCounter, NothingPickedUpAndNoAirTimeCountsOnlyTheLevelReward) {
 }
 
 struct LevelLine { int reward; std::vector<std::string> shown; };
+void PrintTo(const LevelLine& c, std::ostream* os) { *os << "reward" << c.reward; }
 class LevelRewards : public RewardCounter, public ::testing::WithParamInterface<LevelLine> {};
 
 TEST_P(LevelRewards, LevelLineCountsInWholeFifths) {

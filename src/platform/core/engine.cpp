@@ -117,54 +117,50 @@ Object* Scene::findRoot(std::string_view name) const {
 
 // ---- creation ---------------------------------------------------------------
 
-Object* Engine::createObject(const std::string& name, Object* parent) {
-  auto o = std::make_unique<Object>(name);
-  Object* raw = o.get();
+namespace {
+// Builds a template's objects, detached; nullptr (and a log line) on a loader error.
+std::unique_ptr<Object> buildCopy(Content& content, const TemplateRef& t) {
+  if (!t) return nullptr;
+  try {
+    return content.buildTemplate(t.path);
+  } catch (const LoadError& e) {
+    Log::error(std::string("template not copied: ") + e.what());
+    return nullptr;
+  }
+}
+}  // namespace
+
+Object* Engine::attachOne(std::unique_ptr<Object> root, Object* parent) {
+  Object* raw = root.get();
   std::vector<std::unique_ptr<Object>> v;
-  v.push_back(std::move(o));
+  v.push_back(std::move(root));
   attach(std::move(v), parent);
   return raw;
+}
+
+Object* Engine::createObject(const std::string& name, Object* parent) {
+  return attachOne(std::make_unique<Object>(name), parent);
 }
 
 Object* Engine::instantiate(const TemplateRef& t, Object* parent) {
-  if (!t) return nullptr;
-  std::unique_ptr<Object> root;
-  try {
-    root = content_->buildTemplate(t.path);
-  } catch (const LoadError& e) {
-    Log::error(std::string("template not copied: ") + e.what());
-    return nullptr;
-  }
-  Object* raw = root.get();
-  std::vector<std::unique_ptr<Object>> v;
-  v.push_back(std::move(root));
-  attach(std::move(v), parent);
-  return raw;
+  auto root = buildCopy(*content_, t);
+  return root ? attachOne(std::move(root), parent) : nullptr;
 }
 
 Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Object* parent) {
-  if (!t) return nullptr;
-  std::unique_ptr<Object> root;
-  try {
-    root = content_->buildTemplate(t.path);
-  } catch (const LoadError& e) {
-    Log::error(std::string("template not copied: ") + e.what());
-    return nullptr;
-  }
-  Object* raw = root.get();
+  auto root = buildCopy(*content_, t);
+  if (!root) return nullptr;
   // The pose is a world pose; store it relative to the parent before the
   // creation steps run, so they see where the copy is.
+  Transform& tr = root->transform();
   if (parent) {
-    raw->transform().setLocalPosition(parent->transform().inverseTransformPoint(position));
-    raw->transform().setLocalRotation(parent->transform().rotation().conjugate() * rotation);
+    tr.setLocalPosition(parent->transform().inverseTransformPoint(position));
+    tr.setLocalRotation(parent->transform().rotation().conjugate() * rotation);
   } else {
-    raw->transform().setLocalPosition(position);
-    raw->transform().setLocalRotation(rotation);
+    tr.setLocalPosition(position);
+    tr.setLocalRotation(rotation);
   }
-  std::vector<std::unique_ptr<Object>> v;
-  v.push_back(std::move(root));
-  attach(std::move(v), parent);
-  return raw;
+  return attachOne(std::move(root), parent);
 }
 
 void Engine::attach(std::vector<std::unique_ptr<Object>> roots, Object* parent, Scene* scene) {
@@ -192,17 +188,21 @@ void Engine::runCreation(Object& root) {
   std::vector<Object*> tree;
   root.collectTree(tree);
   std::vector<Ref<Object>> refs(tree.begin(), tree.end());
-  for (auto& r : refs) {
-    Object* o = r.get();
-    if (!o || !o->activeInHierarchy_) continue;
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (c.removed_) continue;
-      if (!c.created_) createComponent(c);
-      if (!r.get() || !o->activeInHierarchy_) break;
-      if (c.enabled_ && !c.enabledCalled_) enableComponent(c);
-      if (!r.get() || !o->activeInHierarchy_) break;
-    }
+  for (auto& r : refs) createAndEnable(r);
+}
+
+// Creation then enabled step for each component of an active object; stops
+// when a callback destroys or deactivates the object.
+void Engine::createAndEnable(const Ref<Object>& r) {
+  Object* o = r.get();
+  if (!o || !o->activeInHierarchy_) return;
+  for (std::size_t i = 0; i < o->components_.size(); ++i) {
+    Component& c = *o->components_[i];
+    if (c.removed_) continue;
+    if (!c.created_) createComponent(c);
+    if (!r.get() || !o->activeInHierarchy_) return;
+    if (c.enabled_ && !c.enabledCalled_) enableComponent(c);
+    if (!r.get() || !o->activeInHierarchy_) return;
   }
 }
 
@@ -268,14 +268,7 @@ void Engine::activationChanged(const std::vector<Object*>& changed) {
     Object* o = r.get();
     if (!o) continue;
     if (o->activeInHierarchy_) {
-      for (std::size_t i = 0; i < o->components_.size(); ++i) {
-        Component& c = *o->components_[i];
-        if (c.removed_) continue;
-        if (!c.created_) createComponent(c);
-        if (!r.get() || !o->activeInHierarchy_) break;
-        if (c.enabled_ && !c.enabledCalled_) enableComponent(c);
-        if (!r.get() || !o->activeInHierarchy_) break;
-      }
+      createAndEnable(r);
     } else {
       for (std::size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];

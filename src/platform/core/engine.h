@@ -159,6 +159,8 @@ class Engine {
 
  private:
   void runCreation(Object& o);
+  void createAndEnable(const Ref<Object>& r);
+  Object* attachOne(std::unique_ptr<Object> root, Object* parent);
   void createComponent(Component& c);
   void enableComponent(Component& c);
   void disableComponent(Component& c);

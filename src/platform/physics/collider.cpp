@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/physics_world.h"
 
 namespace sl {
 
@@ -15,13 +16,20 @@ Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 float maxOf(Vec3 s) { return std::max({s.x, s.y, s.z}); }
 }  // namespace
 
+Collider::Collider() = default;
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() = default;
+
 Collider::~Collider() {
   if (system_) system_->colliderOff(*this, false);
 }
 
 void Collider::onEnable() {
   if (PhysicsSystem* s = PhysicsSystem::current()) s->colliderOn(*this);
-  else Log::error("Collider " + object().name() + ": no physics system in this engine");
+  else if (static bool told = false; !told) {
+    told = true;
+    Log::error("Collider " + object().name() + ": no physics system in this engine");
+  }
 }
 
 void Collider::onDisable() {
@@ -37,7 +45,7 @@ void Collider::changed() {
 
 template <class T>
 static void describeCollider(TypeBuilder<T>& t) {
-  t.field("trigger", &Collider::trigger).field("center", &Collider::center);
+  t.field("trigger", &Collider::trigger).field("center", &Collider::center).field("fixed", &Collider::fixed);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) {

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"  // other.object().tag() in trigger callbacks
 #include "platform/core/math.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_types.h"
 
 namespace sl {
 
@@ -19,8 +20,13 @@ class PhysicsSystem;
 
 class Collider : public Component {
  public:
+  Collider();
   bool trigger = false;
   Vec3 center{};  // offset in the object's own space
+  // Level geometry that never moves: a static collider with this flag is not
+  // checked for moves every step (with ~1,000 of them that check costs as
+  // much as the simulation). Moving its object has no effect until changed().
+  bool fixed = false;
 
   ~Collider() override;
   bool isTrigger() const { return trigger; }
@@ -47,7 +53,6 @@ class Collider : public Component {
   std::unique_ptr<btCollisionShape> shape_;
   physics::ObjectInfo info_;
   physics::Pose localPose_;               // relative to the body
-  unsigned long long seenVersion_ = 0;
   bool attached_ = false;
 };
 
@@ -81,6 +86,8 @@ class MeshCollider : public Collider {
   std::vector<Vec3> vertices;
   std::vector<int> triangles;  // three vertex indices a triangle
   bool convex = false;
+  MeshCollider();
+  ~MeshCollider() override;
   std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) override;
   bool staticOnly() const override { return !convex; }
   static void describe(TypeBuilder<MeshCollider>& t);

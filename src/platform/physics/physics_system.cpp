@@ -1,5 +1,7 @@
 #include "platform/physics/physics_system.h"
 
+#include "platform/physics/physics_world.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,7 +46,8 @@ void registerPhysicsTypes() {
   r.add<PlaneCollider>("PlaneCollider");
 }
 
-PhysicsSystem::PhysicsSystem(Engine& engine, Vec3 gravity) : engine_(engine), world_(gravity) {
+PhysicsSystem::PhysicsSystem(Engine& engine, Vec3 gravity)
+    : engine_(engine), world_(std::make_unique<physics::PhysicsWorld>(gravity)) {
   registerPhysicsTypes();
   living().push_back(this);
   engine_.addSystem(this);
@@ -154,7 +157,7 @@ void PhysicsSystem::attach(Collider& c) {
     Quat inv = body->transform().rotation().inverse();
     c.localPose_ = {inv * (world.position - body->transform().position()), (inv * world.rotation).normalized()};
     if (c.trigger) {
-      c.own_ = world_.addTrigger(c.shape_.get(), world, true, &c.info_);
+      c.own_ = world_->addTrigger(c.shape_.get(), world, true, &c.info_);
       body->triggers_.push_back(&c);
     } else {
       body->solids_.push_back(&c);
@@ -162,10 +165,9 @@ void PhysicsSystem::attach(Collider& c) {
         compoundsToRebuild_.push_back(body);
     }
   } else {
-    c.own_ = c.trigger ? world_.addTrigger(c.shape_.get(), world, false, &c.info_)
-                       : world_.addStaticSolid(c.shape_.get(), world, &c.info_);
-    statics_.push_back(&c);
-    c.seenVersion_ = c.transform().version();
+    c.own_ = c.trigger ? world_->addTrigger(c.shape_.get(), world, false, &c.info_)
+                       : world_->addStaticSolid(c.shape_.get(), world, &c.info_);
+    if (!c.fixed) statics_.push_back({&c.transform(), c.transform().version(), &c});
   }
   c.body_ = body;
   c.attached_ = true;
@@ -177,7 +179,7 @@ void PhysicsSystem::detach(Collider& c) {
   // the body's compound (the trigger flag may have changed since).
   bool ownObject = c.own_ != nullptr;
   if (c.own_) {
-    world_.remove(c.own_);
+    world_->remove(c.own_);
     c.own_ = nullptr;
   }
   if (RigidBody* b = c.body_) {
@@ -189,7 +191,8 @@ void PhysicsSystem::detach(Collider& c) {
       if (b->body_) rebuildCompound(*b);
     }
   } else {
-    eraseOne(statics_, &c);
+    auto it = std::find_if(statics_.begin(), statics_.end(), [&c](const StaticEntry& e) { return e.collider == &c; });
+    if (it != statics_.end()) statics_.erase(it);
   }
   c.shape_.reset();
   c.body_ = nullptr;
@@ -202,7 +205,7 @@ void PhysicsSystem::buildBody(RigidBody& b) {
   b.placeholder_ = std::make_unique<btSphereShape>(0.05f);
   b.info_ = {&b, false, true};
   const Transform& t = b.transform();
-  b.body_ = world_.addBody(b.placeholder_.get(), b.mass > 0 ? b.mass : 1, {t.position(), t.rotation()},
+  b.body_ = world_->addBody(b.placeholder_.get(), b.mass > 0 ? b.mass : 1, {t.position(), t.rotation()},
                            b.isKinematic, &b.info_);
   b.body_->setCollisionFlags(b.body_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   b.applied_ = {};
@@ -222,7 +225,7 @@ void PhysicsSystem::buildBody(RigidBody& b) {
 void PhysicsSystem::dropBody(RigidBody& b) {
   eraseOne(bodies_, &b);
   eraseOne(compoundsToRebuild_, &b);
-  if (b.body_) world_.remove(b.body_);
+  if (b.body_) world_->remove(b.body_);
   b.body_ = nullptr;
   b.compound_.reset();
   b.placeholder_.reset();
@@ -248,7 +251,7 @@ void PhysicsSystem::rebuildCompound(RigidBody& b) {
     flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
   }
   b.body_->setCollisionFlags(flags);
-  world_.setShape(b.body_, shape, b.isKinematic ? 0 : std::max(b.mass, 1e-4f));
+  world_->setShape(b.body_, shape, b.isKinematic ? 0 : std::max(b.mass, 1e-4f));
   b.compound_ = std::move(fresh);  // the old one goes only after the body has let go
   b.applied_.mass = -1;            // mass properties follow the new shape
   applyBodySettings(b);
@@ -258,7 +261,7 @@ void PhysicsSystem::applyBodySettings(RigidBody& b) {
   btRigidBody* rb = b.body_;
   RigidBody::Applied& a = b.applied_;
   if (b.isKinematic != a.kinematic) {
-    world_.setKinematic(rb, b.isKinematic, std::max(b.mass, 1e-4f));
+    world_->setKinematic(rb, b.isKinematic, std::max(b.mass, 1e-4f));
     a = {};
     a.kinematic = b.isKinematic;
     a.mass = b.mass;
@@ -282,7 +285,7 @@ void PhysicsSystem::applyBodySettings(RigidBody& b) {
   if (b.useGravity != a.useGravity || a.constraints == -1) {
     if (b.useGravity) {
       rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-      rb->setGravity(world_.bullet().getGravity());
+      rb->setGravity(world_->bullet().getGravity());
     } else {
       rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
       rb->setGravity({0, 0, 0});
@@ -327,11 +330,20 @@ void PhysicsSystem::pushTransforms() {
       for (Collider* c : b->triggers_) c->own_->setWorldTransform(base * toBt(c->localPose_));
     }
   }
-  for (Collider* c : statics_) {
-    unsigned long long v = c->transform().version();
-    if (v != c->seenVersion_) {
-      world_.moveStatic(c->own_, worldPoseOf(*c));
-      c->seenVersion_ = v;
+  const std::size_t n = statics_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // The transforms are spread over the heap: ask for the ones a few
+    // entries ahead while this one is read.
+    if (i + 8 < n) {
+      const char* ahead = reinterpret_cast<const char*>(statics_[i + 8].transform);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    StaticEntry& e = statics_[i];
+    unsigned long long v = e.transform->version();
+    if (v != e.seen) {
+      world_->moveStatic(e.collider->own_, worldPoseOf(*e.collider));
+      e.seen = v;
     }
   }
 }
@@ -356,7 +368,7 @@ void PhysicsSystem::pullTransforms() {
 void PhysicsSystem::physicsStep(float stepLength) {
   sync();
   pushTransforms();
-  world_.step(stepLength);
+  world_->step(stepLength);
   pullTransforms();
 }
 
@@ -374,7 +386,7 @@ Collider* PhysicsSystem::colliderOf(const btCollisionObject* o, int child) const
 }
 
 void PhysicsSystem::afterPhysicsStep() {
-  world_.touchingTriggerPairs(touching_);
+  world_->touchingTriggerPairs(touching_);
   now_.clear();
   for (const auto& t : touching_) {
     Collider* a = colliderOf(t.a, t.childA);
@@ -453,7 +465,7 @@ void PhysicsSystem::send(Collider& self, Collider& other, bool enter) {
 bool PhysicsSystem::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance) {
   sync();
   physics::RayHit h;
-  if (!world_.raycast(origin, direction, maxDistance, h)) return false;
+  if (!world_->raycast(origin, direction, maxDistance, h)) return false;
   hit.point = h.point;
   hit.normal = h.normal;
   hit.distance = h.distance;

@@ -18,7 +18,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
 
 namespace sl {
@@ -52,7 +52,7 @@ class PhysicsSystem : public System {
   // every ray cast).
   void sync();
 
-  physics::PhysicsWorld& world() { return world_; }
+  physics::PhysicsWorld& world() { return *world_; }
   Engine& engine() { return engine_; }
   std::size_t touchingPairs() const { return pairs_.size(); }
 
@@ -87,11 +87,18 @@ class PhysicsSystem : public System {
   Collider* colliderOf(const btCollisionObject* o, int child) const;
 
   Engine& engine_;
-  physics::PhysicsWorld world_;
+  std::unique_ptr<physics::PhysicsWorld> world_;
   std::vector<Ref<Collider>> pendingColliders_;
   std::vector<Ref<RigidBody>> pendingBodies_;
   std::vector<RigidBody*> bodies_;
-  std::vector<Collider*> statics_;    // own objects that follow their transform
+  // Static colliders and triggers, polled every step for moves made by game
+  // code; kept compact because the poll walks all of them.
+  struct StaticEntry {
+    const Transform* transform;
+    unsigned long long seen;
+    Collider* collider;
+  };
+  std::vector<StaticEntry> statics_;
   std::unordered_set<Collider*> colliders_;
   std::unordered_set<Pair, PairHash> pairs_;
   std::vector<physics::TouchingPair> touching_;

@@ -9,13 +9,9 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/bullet.h"
+#include "platform/physics/physics_types.h"
 
 namespace sl::physics {
-
-struct Pose {
-  Vec3 position{};
-  Quat rotation{};
-};
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -23,28 +19,6 @@ inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 inline Pose fromBt(const btTransform& t) { return {fromBt(t.getOrigin()), fromBt(t.getRotation())}; }
-
-// Broad-phase groups. Static triggers never pair with static solids (a
-// static plane's box is infinite, so it would pair with every coin) and
-// triggers never pair with each other; rays only see the solid groups.
-namespace group {
-constexpr int kDynamic = 1;
-constexpr int kStatic = 2;
-constexpr int kKinematic = 4;
-constexpr int kStaticTrigger = 16;
-constexpr int kMovingTrigger = 64;
-constexpr int kSolid = kDynamic | kStatic | kKinematic;
-constexpr int kTriggers = kStaticTrigger | kMovingTrigger;
-constexpr int kAll = -1;
-}  // namespace group
-
-// What a collision object belongs to, kept in its user pointer. The
-// component layer fills `owner` with its own record; tests may leave it null.
-struct ObjectInfo {
-  void* owner = nullptr;
-  bool trigger = false;
-  bool body = false;  // owner is a body whose compound children are colliders
-};
 
 struct RayHit {
   Vec3 point{};
@@ -54,15 +28,6 @@ struct RayHit {
   int childIndex = -1;  // child of a compound shape, -1 otherwise
 };
 
-// Two collision objects that touch (an exact contact at distance <= 0) after
-// a step, at least one of them a trigger. Child indices name the touching
-// child of a compound shape (-1 for a plain shape).
-struct TouchingPair {
-  const btCollisionObject* a = nullptr;
-  int childA = -1;
-  const btCollisionObject* b = nullptr;
-  int childB = -1;
-};
 
 class PhysicsWorld {
  public:

@@ -4,11 +4,14 @@
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/physics_world.h"
 
 namespace sl {
 
 using physics::fromBt;
 using physics::toBt;
+
+RigidBody::RigidBody() = default;
 
 RigidBody::~RigidBody() {
   if (system_) system_->bodyOff(*this, false);
@@ -16,7 +19,10 @@ RigidBody::~RigidBody() {
 
 void RigidBody::onEnable() {
   if (PhysicsSystem* s = PhysicsSystem::current()) s->bodyOn(*this);
-  else Log::error("RigidBody " + object().name() + ": no physics system in this engine");
+  else if (static bool told = false; !told) {
+    told = true;
+    Log::error("RigidBody " + object().name() + ": no physics system in this engine");
+  }
 }
 
 void RigidBody::onDisable() {

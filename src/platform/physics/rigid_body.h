@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_types.h"
 
 namespace sl {
 
@@ -41,6 +41,7 @@ class RigidBody : public Component {
   float friction = 0.5f;
   float bounciness = 0;
 
+  RigidBody();
   ~RigidBody() override;
   void onEnable() override;
   void onDisable() override;

@@ -8,6 +8,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_system.h"
 #include "platform/vehicle/driving_controls.h"
+#include "platform/vehicle/raycast_car.h"
 
 namespace sl {
 
@@ -18,6 +19,7 @@ DrivingInputSource* g_source = nullptr;
 void VehicleController::setInputSource(DrivingInputSource* s) { g_source = s; }
 DrivingInputSource* VehicleController::inputSource() { return g_source; }
 
+VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() = default;
 
 vehicle::CarTuning VehicleController::tuning() const {

@@ -8,7 +8,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "platform/vehicle/raycast_car.h"
+#include "platform/core/math.h"
+
+class btRigidBody;
 
 namespace sl {
 
@@ -17,6 +19,8 @@ class RigidBody;
 
 namespace vehicle {
 class DrivingControls;
+class RaycastCar;
+struct CarTuning;
 }
 
 // What the driver asks for: written each step by the input source (when one
@@ -77,6 +81,7 @@ class VehicleController : public Behaviour {
   DrivingInput input;
   Ref<vehicle::DrivingControls> controls;  // found in the scene when not set
 
+  VehicleController();
   ~VehicleController() override;
 
   // Speed of the chassis in km/h (3.6 × its speed in m/s).
@@ -104,7 +109,7 @@ class VehicleController : public Behaviour {
   bool ensureCar();
   vehicle::CarTuning tuning() const;
   std::unique_ptr<vehicle::RaycastCar> car_;
-  btRigidBody* builtFor_ = nullptr;
+  const btRigidBody* builtFor_ = nullptr;
   Ref<RigidBody> body_;
   bool warned_ = false;
 };

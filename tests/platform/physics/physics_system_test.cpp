@@ -1,4 +1,5 @@
 #include "platform/physics/physics_system.h"
+#include "platform/physics/physics_world.h"
 
 #include <map>
 
@@ -117,6 +118,27 @@ TEST_F(PhysicsScene, ForcesInEachModeAlongWorldAndOwnAxes) {
     Vec3 v = rb->velocity();
     EXPECT_NEAR(v.x, c.expectVelocity.x, 1e-3f) << static_cast<int>(c.mode) << " " << c.relative;
     EXPECT_NEAR(v.z, c.expectVelocity.z, 1e-3f) << static_cast<int>(c.mode) << " " << c.relative;
+    engine.destroyImmediate(o);
+  }
+}
+
+TEST_F(PhysicsScene, ConstraintsFreezeAxes) {
+  struct Case {
+    int constraints;
+    bool falls, spins;
+  } cases[] = {{0, true, true}, {freeze::kPositionY, false, true}, {freeze::kRotation, true, false},
+               {freeze::kPositionY | freeze::kRotationZ, false, false}};
+  for (const Case& c : cases) {
+    Object* o = engine.createObject("Puck");
+    o->transform().setPosition({0, 10, 0});
+    auto* rb = o->addComponent<RigidBody>();
+    rb->constraints = c.constraints;
+    o->addComponent<BoxCollider>();
+    steps(1);
+    rb->addTorque({0, 0, 5}, ForceMode::Impulse);
+    steps(10);
+    EXPECT_EQ(o->transform().position().y < 9.9f, c.falls) << c.constraints;
+    EXPECT_EQ(std::fabs(rb->angularVelocity().z) > 0.1f, c.spins) << c.constraints;
     engine.destroyImmediate(o);
   }
 }
@@ -268,6 +290,22 @@ TEST_F(PhysicsScene, ComponentsComeFromTemplateData) {
   steps(150);
   EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.05f);
   EXPECT_EQ(crate->getComponent<SphereCollider>()->attachedRigidBody(), rb);
+}
+
+TEST_F(PhysicsScene, StaticColliderFollowsItsObjectUnlessFixed) {
+  for (bool fixed : {false, true}) {
+    Object* wall = box("Wall", {0, 0, 0}, {1, 1, 1}, false);
+    wall->getComponent<BoxCollider>()->fixed = fixed;
+    ASSERT_TRUE(raycast({0, 5, 0}, {0, -1, 0}, 10)) << fixed;
+    wall->transform().setPosition({10, 0, 0});
+    steps(1);
+    EXPECT_EQ(raycast({10, 5, 0}, {0, -1, 0}, 10), !fixed) << fixed;
+    EXPECT_EQ(raycast({0, 5, 0}, {0, -1, 0}, 10), fixed) << fixed;
+    // Rebuilt on request, a fixed collider takes its object's pose.
+    wall->getComponent<BoxCollider>()->changed();
+    EXPECT_TRUE(raycast({10, 5, 0}, {0, -1, 0}, 10)) << fixed;
+    engine.destroyImmediate(wall);
+  }
 }
 
 TEST_F(PhysicsScene, BadShapeIsReportedAndLeavesTheRestWorking) {

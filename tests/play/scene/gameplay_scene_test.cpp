@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "platform/ui/ui_types.h"
 #include "platform/vehicle/vehicle_types.h"
 #include "play/autopilot.h"
+#include "play/autoplay_layer.h"
 #include "play/play_types.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
@@ -173,13 +174,6 @@ class AutopilotRun : public GamePlayContent {
     EXPECT_NE(ui, nullptr);
     while (engine.time().gameTime - start < limit) {
       engine.runFrames(30);
-      if (std::getenv("AUTOPILOT_TRACE"))
-        if (auto* pl = engine.findWithTag("Player")) {
-          auto p = pl->transform().position();
-          std::printf("t=%.1f pos=(%.1f %.1f %.1f) coins=%d air=%d\n", engine.time().gameTime - start, p.x, p.y, p.z,
-                      GameStateHandler::Instance() ? GameStateHandler::Instance()->enemiesKilled : -1,
-                      GameStateHandler::Instance() ? (int)GameStateHandler::Instance()->isPlayerInAir : -1);
-        }
       if (!ui) break;
       if (ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
         out.failed = true;
@@ -207,6 +201,57 @@ TEST_F(AutopilotRun, WinsTheFirstLevelOfEnvironmentZero) {
   std::printf("[ autopilot ] env 0 level 0 won=%d in %.1f s of game time, paid %d coins\n", o.won, o.seconds,
               o.coins);
 }
+
+TEST_F(GamePlayContent, AutoplayLayerReportsTheWonLevelOnOneLineAndQuits) {
+  sl::PlayerPrefsHandler::SelectedEnvironment = 1;
+  sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
+  sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = 1;
+  sl::PlayerPrefsHandler::Coins = 500;
+  sl::PhysicsSystem physics(engine);
+  std::ostringstream out;
+  {
+    AutoplayLayer layer(engine, out);
+    ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+    while (!engine.quitRequested() && engine.time().gameTime < 300) engine.runFrames(30);
+    EXPECT_EQ(layer.outcome(), "won");
+    EXPECT_EQ(layer.exitCode(), 0);
+  }
+  std::string text = out.str();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  sl::Json line = sl::Json::parse(text);
+  EXPECT_EQ(line["outcome"], "won");
+  EXPECT_EQ(line["environment"], 1);
+  EXPECT_EQ(line["level"], 0);
+  EXPECT_EQ(line["coins"].get<int>(), sl::PlayerPrefsHandler::Coins - 500);
+  EXPECT_GT(line["air_time"].get<float>(), 1.0f) << "the mega ramp is a long jump";
+  EXPECT_GT(line["game_seconds"].get<double>(), 5.19);
+  bool finale = false;
+  for (auto& l : sl::Log::lines()) finale = finale || l.text == "Final Point Mega Ram";
+  EXPECT_TRUE(finale) << "environment 1 ends in the mega-ramp finale";
+}
+
+// Every shipped level with the first vehicle, and every vehicle on the first
+// level, in a fresh scene each.
+struct LevelRun {
+  int environment, level, vehicle;
+};
+class EveryLevel : public AutopilotRun, public ::testing::WithParamInterface<LevelRun> {};
+
+TEST_P(EveryLevel, IsWonByTheAutopilot) {
+  const LevelRun r = GetParam();
+  Outcome o = play(r.environment, r.level, r.vehicle, 300);
+  EXPECT_TRUE(o.won) << "failed panel: " << o.failed << " after " << o.seconds << " s";
+  EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(r.environment), r.level + 2);
+  std::printf("[ autopilot ] env %d level %d vehicle %d won=%d in %.1f s of game time, paid %d coins\n",
+              r.environment, r.level, r.vehicle, o.won, o.seconds, o.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
+                         ::testing::Values(LevelRun{0, 1, 0}, LevelRun{0, 2, 0}, LevelRun{1, 0, 0}, LevelRun{1, 1, 0}, LevelRun{1, 2, 0},
+                                           LevelRun{2, 0, 0}, LevelRun{2, 1, 0}, LevelRun{3, 0, 0}, LevelRun{3, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Vehicles, EveryLevel,
+                         ::testing::Values(LevelRun{0, 0, 1}, LevelRun{0, 0, 2}, LevelRun{0, 0, 3}, LevelRun{1, 0, 2}));
 
 }  // namespace
 }  // namespace play::test

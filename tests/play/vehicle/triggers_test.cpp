@@ -111,7 +111,9 @@ TEST_P(Explosions, WreckTheCarPlayTheEnvironmentsSoundsAndWinAfterPointEightSeco
   auto* hands = rider->addComponent<RiderHands>();
   steps(1);
   EXPECT_FALSE(handler->destoyedBody->activeSelf()) << "hidden before the first frame";
-  handler->triggerEntered(*tagged("Boom", "Explosion"));
+  Object* point = tagged("Boom", "Explosion");
+  handler->triggerEntered(*point);
+  handler->triggerEntered(*point);  // a second collider of the car in the same step
   runFor(0.25);
   EXPECT_EQ(logged("ExplosionCheck"), 0u);
   effects.clear();  // the countdown's first digit sounded meanwhile
@@ -168,13 +170,18 @@ TEST_F(Triggers, MegaRampSecondFinishStartsTheFinaleOnlyInEnvironmentOne) {
     scene->megaRampFinalShowDownPoint.reset(point);
     cameraOn.clear();
     kinematic.clear();
-    handler->triggerEntered(*tagged("Second", "OtherPoint"));
+    Object* second = tagged("Second", "OtherPoint");
+    handler->triggerEntered(*second);
+    handler->triggerEntered(*second);  // a second collider of the car in the same step
     runFor(0.85);
     EXPECT_EQ(engine.find("Finale"), nullptr);
     runFor(0.1);
     Object* finale = engine.find("Finale");
     if (env == 1) {
       ASSERT_NE(finale, nullptr);
+      int copies = 0;
+      for (auto& r : engine.loadedScene()->roots()) copies += r->name() == "Finale";
+      EXPECT_EQ(copies, 1) << "one finale for one contact burst";
       EXPECT_NEAR(finale->transform().position().z, 200, 1e-4);
       EXPECT_NEAR(finale->transform().eulerAngles().y, 90, 1e-3);
       EXPECT_FALSE(cameraOn["HudCamera"]);

@@ -1,0 +1,47 @@
+#pragma once
+// The --autoplay layer of a run: in every load of "GamePlay" it puts an
+// Autopilot on the player's vehicle's road; a run started on "MainMenu" goes
+// straight to "GamePlay" with the stored vehicle, environment and level. When
+// the level-complete counter has paid (or the failed panel shows) it writes
+// one JSON line to standard output and asks the engine to quit:
+//   {"outcome": "won", "environment": E, "level": L, "coins": PAID,
+//    "kills": N, "air_time": A, "game_seconds": T}
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "platform/app/run_layer.h"
+#include "platform/core/engine.h"
+
+namespace play {
+
+class AutoplayLayer : public sl::RunLayer, public sl::System {
+ public:
+  AutoplayLayer(sl::Engine& engine, std::ostream& out);
+  ~AutoplayLayer() override;
+  bool drivesAutoplay() const override { return true; }
+
+  void sceneChanged() override;
+  void endFrame() override;
+
+  // "" while playing, then "won" or "failed".
+  const std::string& outcome() const { return outcome_; }
+  // What the executable should exit with: 0 after a win, 1 otherwise.
+  int exitCode() const { return outcome_ == "won" ? 0 : 1; }
+
+ private:
+  sl::Engine& engine_;
+  std::ostream& out_;
+  std::string outcome_;
+  bool inPlay_ = false;
+  int coinsAtStart_ = 0;
+  double startTime_ = 0;
+};
+
+// The run layer's starter: nothing to do unless --autoplay is given.
+std::unique_ptr<sl::RunLayer> startAutoplayLayer(sl::Engine& engine, const sl::RunOptions& options,
+                                                 std::string& error);
+// The layer of the running process, if one was started (for the exit code).
+AutoplayLayer* autoplayLayer();
+
+}  // namespace play
