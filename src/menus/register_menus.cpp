@@ -1,7 +1,9 @@
 #include "menus/level_selection_handler.h"
 #include "menus/main_menu_controller.h"
+#include "menus/menu_autoplay.h"
 #include "menus/menus_types.h"
 #include "menus/mode_selection.h"
+#include "menus/panel_switch.h"
 #include "menus/privacy_policy_controller.h"
 #include "menus/setting_pannel.h"
 #include "menus/vehicle_selection.h"
@@ -17,6 +19,8 @@ void registerMenusTypes() {
   r.add<VehicleSelection>("VehicleSelection");
   r.add<SettingPannel>("SettingPannel");
   r.add<PausePannelSettings>("PausePannelSettings");
+  r.add<menus::MenuAutoplay>("MenuAutoplay");
+  r.add<menus::PanelSwitch>("PanelSwitch");
 }
 
 }  // namespace menus

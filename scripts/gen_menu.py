@@ -1,0 +1,567 @@
+#!/usr/bin/env python3
+"""Writes the menu scene "MainMenu" (content/scenes/MainMenu.json) and the
+scene list (content/scenes/index.json).
+
+Run from anywhere:  python3 scripts/gen_menu.py
+The outputs are committed; run it again after changing a layout here.
+
+The showroom shows the vehicles of the play scene's template list
+(content/data/templates.json, "playerTemplates"), in the same order: each
+model is the "Body" child of its vehicle template, so the menu and the road
+show the same car. Without the list the showroom falls back to the vehicle
+art kinds.
+
+UI: a 1280 x 720 reference canvas, y up, positions relative to the anchor,
+size added to the anchored span. Centred cards, large buttons, DejaVu Sans,
+no text under 18 px.
+"""
+import copy
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "content")
+
+MIN_FONT = 18
+
+# ---------------------------------------------------------------- palette
+
+WHITE = [1, 1, 1, 1]
+DARK = [0.08, 0.08, 0.12, 1]
+YELLOW = [1, 0.82, 0.1, 1]
+GOLD = [1, 0.78, 0.15, 1]
+GREEN = [0.22, 0.78, 0.3, 1]
+BLUE = [0.2, 0.55, 1, 1]
+RED = [0.93, 0.27, 0.22, 1]
+ORANGE = [1, 0.55, 0.1, 1]
+PURPLE = [0.6, 0.3, 0.9, 1]
+GREY = [0.45, 0.5, 0.62, 1]
+CYAN = [0.2, 0.92, 1, 1]
+CARD = [0.09, 0.12, 0.27, 0.95]
+BACKDROP = [0, 0, 0.05, 0.5]
+NAVY = [0.05, 0.08, 0.2, 1]
+
+# ---------------------------------------------------------------- tuning (scene data)
+
+# Prices in coins by vehicle index; vehicle 0 is free. A level pays about
+# 1000 coins, so the second vehicle is three good runs away.
+PRICES = [0, 3000, 6000, 10000]
+
+
+def price(i):
+    return PRICES[i] if i < len(PRICES) else PRICES[-1] + 5000 * (i - len(PRICES) + 1)
+
+
+# Wins (TotalLevelsPlayed) that open the lockable mode entries 0..3; the
+# numbers ModeSelection uses, shown on the lock markers.
+UNLOCK_WINS = [3, 6, 9, 12]
+
+# The mode buttons, left to right: the mode (environment) each passes to
+# SelectMode, its caption, its line, its colour, and which lockable entry of
+# ModeSelection.modeObject it is (None: always open). Destruction is open from
+# the first run so a new player has levels to win; the others open by wins.
+# Mode 4 has no levels: SelectMode(4) enters play at once.
+MODES = [
+    (0, "DESTRUCTION", "Smash the city", RED, None),
+    (1, "MEGA RAMP", "Fly the giant ramp", ORANGE, 0),
+    (2, "SKY TRACK", "Mind the gaps", BLUE, 1),
+    (3, "ARENA", "Take on the enemies", PURPLE, 2),
+    (4, "FREE RIDE", "No rules, just ramps", GREEN, 3),
+]
+
+LEVELS = 15
+
+# Seconds between the menu walk's clicks under --autoplay.
+AUTOPLAY_DELAY = 0.6
+
+# Fallback showroom when the template list is missing: art kind "vehicle"
+# seeds (seed / 8 picks the body kind, the seed the colour).
+FALLBACK_SEEDS = [0, 9, 26, 35]
+
+PRIVACY_TEXT = (
+    "Stuntline keeps your progress, coins and settings on this device only. "
+    "Ads are shown by our advertising partner, which may use your device's "
+    "advertising identifier to choose and measure ads. The game downloads "
+    "pictures and links of our other games to show them in small panels. "
+    "No account is needed and we do not sell personal data. "
+    "Accept to agree to this use.")
+
+# ---------------------------------------------------------------- output
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def r(v, n=3):
+    if isinstance(v, (list, tuple)):
+        return [r(x, n) for x in v]
+    if isinstance(v, int):
+        return v
+    return round(float(v), n)
+
+
+# ---------------------------------------------------------------- objects
+
+def obj(name, pos=None, rot=None, scale=None, tag=None, active=None, comps=None, children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    t = {}
+    if pos is not None:
+        t["position"] = r(pos)
+    if rot is not None:
+        t["rotation"] = r(rot)
+    if scale is not None:
+        t["scale"] = r(scale)
+    if t:
+        o["transform"] = t
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def call(target, component, method, arg=None):
+    c = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def mesh(kind, size=None, color=None, texture=None, seed=None, scale_uv=None):
+    m = {"type": "MeshRenderer", "mesh": kind}
+    if size is not None:
+        m["size"] = r(size)
+    if color is not None:
+        m["color"] = r(color)
+    if texture:
+        m["texture"] = texture
+    if seed is not None:
+        m["seed"] = seed
+    if scale_uv is not None:
+        m["textureScale"] = r(scale_uv)
+    return m
+
+
+# ---------------------------------------------------------------- UI pieces
+
+CENTRE = (0.5, 0.5)
+
+
+def rect(pos, size, amin=CENTRE, amax=None):
+    return {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "position": r(pos), "size": r(size)}
+
+
+FILL = lambda: rect([0, 0], [0, 0], (0, 0), (1, 1))  # noqa: E731  (fills the parent)
+
+
+def text(t, size, color=WHITE, align="MiddleCenter", bold=False):
+    assert size >= MIN_FONT, "text under %d px: %r" % (MIN_FONT, t)
+    c = {"type": "Text", "text": t, "fontSize": size, "color": r(color), "alignment": align}
+    if bold:
+        c["bold"] = True
+    return c
+
+
+def image(color, **kw):
+    c = {"type": "Image", "color": r(color)}
+    c.update(kw)
+    return c
+
+
+def label(name, t, pos, size, fsize=28, color=WHITE, amin=CENTRE, amax=None, align="MiddleCenter", bold=False,
+          active=None):
+    return obj(name, active=active, comps=[rect(pos, size, amin, amax), text(t, fsize, color, align, bold)])
+
+
+def button(name, caption, pos, size, calls, color=YELLOW, fsize=30, caption_color=None, amin=CENTRE, amax=None,
+           first=None, after=None, active=None):
+    """A button with its caption. `first` children come before the caption
+    (a lock marker must be the first child), `after` children after it."""
+    if caption_color is None:
+        caption_color = DARK if color in (YELLOW, GOLD, WHITE, CYAN) else WHITE
+    children = list(first or [])
+    if caption is not None:
+        children.append(obj("Caption", comps=[FILL(), text(caption, fsize, caption_color, bold=True)]))
+    children += list(after or [])
+    return obj(name, active=active, comps=[rect(pos, size, amin, amax), image(color),
+                                           {"type": "Button", "onClick": calls}], children=children)
+
+
+def back_action(calls):
+    return {"type": "BackAction", "onBack": calls}
+
+
+def panel(name, children, active=False, comps=None, backdrop=True):
+    """A full-screen panel; with a backdrop it dims what is behind and takes
+    the pointer, so only its own controls can be pressed."""
+    own = [FILL()]
+    if backdrop:
+        own.append(image(BACKDROP))
+    return obj(name, active=active, comps=own + (comps or []), children=children)
+
+
+def card(title, size, children, title_size=44, title_color=YELLOW):
+    top = size[1] / 2
+    return obj("Card", comps=[rect([0, 0], size), image(CARD)], children=[
+        label("Title", title, [0, top - 56], [size[0] - 40, 70], fsize=title_size, color=title_color, bold=True)
+    ] + children)
+
+
+# ---------------------------------------------------------------- vehicles
+
+def showroom_models():
+    """(object, template path) of each showroom model, in template-list order."""
+    models = []
+    lists_path = os.path.join(ROOT, "data", "templates.json")
+    if os.path.exists(lists_path):
+        with open(lists_path) as f:
+            lists = json.load(f)
+        for entry in lists.get("playerTemplates", []):
+            path = entry["template"]
+            with open(os.path.join(ROOT, path + ".json")) as f:
+                vehicle = json.load(f)
+            body = next((c for c in vehicle.get("children", []) if c.get("name") == "Body"), None)
+            if body is None:
+                raise SystemExit("%s has no Body child to show in the showroom" % path)
+            body = copy.deepcopy(body)
+            # The body sits under the vehicle's root at ground level; on the
+            # turntable the model's own origin is the ground.
+            body.setdefault("transform", {})["position"] = [0, 0, 0]
+            models.append((vehicle["name"], body, path))
+    if not models:
+        print("gen_menu: no vehicle template list; the showroom uses the vehicle art kinds")
+        for i, seed in enumerate(FALLBACK_SEEDS):
+            models.append(("Vehicle%d" % i, obj("Body", comps=[mesh("vehicle", seed=seed)]), None))
+    return models
+
+
+# ---------------------------------------------------------------- the 3D stage
+
+TURNTABLE = "Stage/Turntable"
+
+
+def stage(models):
+    deck = 0.32
+    spin = {"type": "Animator", "startClip": "Spin", "clips": [
+        {"name": "Spin", "loop": True, "curves": {"euler.y": [[0, 150, 22.5, 22.5], [16, 510, 22.5, 22.5]]}}]}
+    cars = [obj(name, pos=[0, deck / 2, 0], active=(i == 0), children=[body]) for i, (name, body, _) in enumerate(models)]
+    spark = obj("Spark", pos=[0, 1.2, 0], comps=[{
+        "type": "ParticleEffect", "playOnStart": False, "looping": False, "rate": 0, "burst": 48,
+        "lifetime": 0.7, "speed": 6, "spread": 180, "gravity": [0, -3, 0], "duration": 0.7, "startSize": 0.35,
+        "endSize": 0.05, "startColor": r([1, 0.85, 0.2]), "endColor": r([1, 1, 1, 0]), "additive": True}])
+    decor = [
+        obj("Ground", comps=[mesh("plane", [400, 1, 400], texture="checker", scale_uv=[0.1, 0.1])]),
+        obj("Ring", pos=[0, 0.1, 0], comps=[mesh("cylinder", [7.2, 0.2, 7.2], color=YELLOW)]),
+        obj("RampLeft", pos=[-10, 0, 9], rot=[0, 35, 0], comps=[mesh("ramp", [5, 2.6, 9])]),
+        obj("RampRight", pos=[10, 0, 9], rot=[0, -35, 0], comps=[mesh("ramp", [5, 2.6, 9])]),
+        obj("MegaRamp", pos=[-70, 0, 110], rot=[0, 35, 0], comps=[mesh("megaRamp", [12, 24, 50])]),
+    ]
+    skyline = [obj("Block%d" % i, pos=[x, 0, z], comps=[mesh("cityBlock", [14, h, 14], seed=i)])
+               for i, (x, z, h) in enumerate([(-60, 120, 40), (-35, 130, 62), (-8, 140, 48), (20, 128, 70),
+                                               (46, 122, 44), (72, 135, 56), (30, 95, 30)])]
+    # The cylinder is centred on its origin: the table's top is at `deck`.
+    table = obj("Turntable", pos=[0, deck / 2, 0], comps=[mesh("cylinder", [6.6, deck, 6.6], color=[0.16, 0.17, 0.22]),
+                                                   spin], children=cars)
+    return obj("Stage", children=decor + skyline + [table, spark])
+
+
+# ---------------------------------------------------------------- panels
+
+MENU = "Menu"
+C = "Canvas"
+VS = C + "/VehicleSelection"
+MS = C + "/ModeSelection"
+LS = C + "/LevelSelection"
+ST = C + "/Settings"
+PP = C + "/PrivacyPolicy"
+PW = C + "/PrivacyWarning"
+RU = C + "/RateUs"
+
+
+def mm(op, arg=None):
+    return [call(MENU, "MainMenuController", op, arg)]
+
+
+def veh(op):
+    return [call(VS, "VehicleSelection", op)]
+
+
+def main_menu_panel():
+    w = 460
+    return panel("MainMenu", active=True, backdrop=False, comps=[back_action(mm("QuitButtonClicked"))], children=[
+        card("STUNTLINE", [560, 600], title_size=64, children=[
+            label("Subtitle", "CAR STUNTS", [0, 188], [480, 34], fsize=24, color=WHITE, bold=True),
+            button("Play", "PLAY", [0, 110], [w, 88], mm("PlayButtonClick"), color=GREEN, fsize=44),
+            button("Settings", "SETTINGS", [0, 20], [w, 66], mm("SettingsButtonClicked")),
+            button("Store", "STORE", [0, -62], [w, 66], mm("StoreOpen")),
+            button("Privacy", "PRIVACY POLICY", [0, -144], [w, 66], mm("PrivacyPolicyButtonClicked"), fsize=26),
+            button("RateUs", "RATE US", [-119, -226], [222, 66], mm("RateUsPanel"), color=BLUE, fsize=26),
+            button("Quit", "QUIT", [119, -226], [222, 66], mm("QuitButtonClicked"), color=RED, fsize=26),
+        ])])
+
+
+def coin_box(name, pos, amin, label_name):
+    return obj(name, comps=[rect(pos, [250, 64], amin), image([0, 0, 0, 0.55])], children=[
+        obj("CoinIcon", comps=[rect([34, 0], [38, 38], (0, 0.5)), image(GOLD)], children=[
+            label("Glyph", "C", [0, 0], [0, 0], fsize=26, color=DARK, amin=(0, 0), amax=(1, 1), bold=True)]),
+        label(label_name, "0", [-100, 0], [170, 56], fsize=36, color=GOLD, amin=(1, 0.5), align="MiddleRight",
+              bold=True)])
+
+
+def vehicle_panel(models):
+    bottom = (0.5, 0)
+    not_enough = panel("NotEnoughCoins", active=False, comps=[back_action(veh("closeEnoughCoins"))], children=[
+        card("NOT ENOUGH COINS", [600, 360], title_size=40, children=[
+            label("Message", "Win levels to earn more coins.", [0, 60], [520, 40], fsize=26),
+            label("YouHave", "YOU HAVE", [-110, -10], [200, 44], fsize=24, align="MiddleRight"),
+            label("Coins", "0", [110, -10], [200, 44], fsize=34, color=GOLD, align="MiddleLeft", bold=True),
+            button("Ok", "OK", [0, -110], [220, 70], veh("closeEnoughCoins"), color=GREEN),
+        ])])
+    buy = button("Buy", None, [0, 92], [400, 96], veh("Purchase"), color=ORANGE, amin=bottom, active=False, after=[
+        label("Caption", "BUY", [0, 0], [0, 0], fsize=40, color=WHITE, amin=(0, 0), amax=(0.45, 1),
+              bold=True),
+        obj("CoinIcon", comps=[rect([-20, 0], [36, 36], CENTRE), image(GOLD)]),
+        label("Price", "0", [-105, 0], [170, 80], fsize=40, color=WHITE, amin=(1, 0.5), align="MiddleRight",
+              bold=True),
+    ])
+    vs = {"type": "VehicleSelection",
+          "VehicleArray": [ref(TURNTABLE + "/" + name) for name, _, _ in models],
+          "vehiclenum": 0,
+          "RequireCoinsButton": ref(VS + "/Buy"),
+          "RequiresCoinsText": ref(VS + "/Buy/Price"),
+          "playButton": ref(VS + "/Play"),
+          "vehiclesPrice": [price(i) for i in range(len(models))],
+          "DontEnoughCoins": ref(VS + "/NotEnoughCoins"),
+          "vehicleSelection": ref(VS),
+          "modeSelectionPannel": ref(MS),
+          "previousPanel": ref(C + "/MainMenu"),
+          "coinTexts": [ref(VS + "/CoinBox/Coins"), ref(VS + "/NotEnoughCoins/Card/Coins")],
+          "StoreVehicle": ref(C + "/Store"),
+          "sparkParticle": ref("Stage/Spark")}
+    return panel("VehicleSelection", backdrop=False,
+                 comps=[vs, back_action(veh("BackFromVehicleSelection"))], children=[
+        obj("TitleBar", comps=[rect([0, -50], [560, 76], (0.5, 1)), image([0, 0, 0, 0.5])], children=[
+            label("Title", "CHOOSE YOUR RIDE", [0, 0], [0, 0], fsize=44, color=YELLOW, amin=(0, 0), amax=(1, 1),
+                  bold=True)]),
+        button("Back", "BACK", [110, -50], [180, 64], veh("BackFromVehicleSelection"), color=GREY, amin=(0, 1)),
+        coin_box("CoinBox", [-150, -50], (1, 1), "Coins"),
+        button("Previous", "<", [90, 0], [110, 110], veh("PreviousVehicle"), color=YELLOW, fsize=64,
+               amin=(0, 0.5)),
+        button("Next", ">", [-90, 0], [110, 110], veh("NextVehicle"), color=YELLOW, fsize=64, amin=(1, 0.5)),
+        button("Store", "STORE", [-150, 92], [220, 72], veh("StoreInVehicle"), color=BLUE, amin=(1, 0)),
+        buy,
+        button("Play", "SELECT", [0, 92], [400, 96], veh("PlayButtonClick"), color=GREEN, fsize=44, amin=bottom),
+        not_enough,
+    ])
+
+
+def mode_panel():
+    tiles, locks = [], []
+    xs = [-464, -232, 0, 232, 464]
+    for (mode, caption, line, colour, entry), x in zip(MODES, xs):
+        first = []
+        if entry is not None:
+            wins = UNLOCK_WINS[entry]
+            first = [obj("Lock", comps=[rect([0, -104], [-20, 104], (0, 0.5), (1, 0.5)), image([0, 0, 0, 0.6])],
+                         children=[
+                label("Locked", "LOCKED", [0, 22], [200, 40], fsize=28, color=YELLOW, bold=True),
+                label("Need", "WIN %d LEVELS" % wins, [0, -20], [200, 34], fsize=20)])]
+            locks.append((entry, "Mode%d" % mode))
+        tiles.append(button("Mode%d" % mode, None, [x, 14], [216, 340], mm("SelectMode", mode), color=colour,
+                            first=first, after=[
+            label("Caption", caption, [0, 118], [200, 44], fsize=28, bold=True),
+            label("Line", line, [0, 58], [196, 64], fsize=20),
+            label("Number", str(mode + 1), [0, -6], [120, 80], fsize=64, color=[1, 1, 1, 0.9], bold=True)]))
+    model_object = [ref(MS + "/Card/" + name) for _, name in sorted(locks)]
+    assert len(model_object) == 4, "ModeSelection needs its four lockable entries"
+    return panel("ModeSelection", comps=[{"type": "ModeSelection", "modeObject": model_object},
+                                         back_action(mm("BackFromModeSelection"))], children=[
+        card("SELECT MODE", [1220, 620], children=tiles + [
+            button("Back", "BACK", [0, -250], [240, 68], mm("BackFromModeSelection"), color=GREY)])])
+
+
+def level_panel():
+    ls = [call(LS, "LevelSelectionHandler", "Play")]
+    buttons, level_refs, glow_refs = [], [], []
+    for i in range(LEVELS):
+        col, row = i % 5, i // 5
+        name = "Level%d" % i
+        t = 8  # ring thickness
+        glow = obj("Glow", active=False, comps=[rect([0, 0], [18, 18], (0, 0), (1, 1))], children=[
+            obj("Top", comps=[rect([0, -t / 2], [0, t], (0, 1), (1, 1)), image(CYAN, raycastTarget=False)]),
+            obj("Bottom", comps=[rect([0, t / 2], [0, t], (0, 0), (1, 0)), image(CYAN, raycastTarget=False)]),
+            obj("Left", comps=[rect([t / 2, 0], [t, 0], (0, 0), (0, 1)), image(CYAN, raycastTarget=False)]),
+            obj("Right", comps=[rect([-t / 2, 0], [t, 0], (1, 0), (1, 1)), image(CYAN, raycastTarget=False)])])
+        buttons.append(button(name, str(i + 1), [-360 + 180 * col, 130 - 120 * row], [150, 100],
+                              [call(LS, "LevelSelectionHandler", "SelectLevel", i)], fsize=44, first=[glow]))
+        level_refs.append(ref(LS + "/Card/" + name))
+        glow_refs.append(ref(LS + "/Card/" + name + "/Glow"))
+    handler = {"type": "LevelSelectionHandler", "previousPannel": ref(MS), "levelsButtons": level_refs,
+               "glowImages_levelsButtons": glow_refs, "totalNoOfLevels": LEVELS}
+    back = [call(LS, "LevelSelectionHandler", "Back")]
+    return panel("LevelSelection", comps=[handler, back_action(back)], children=[
+        card("SELECT LEVEL", [1000, 620], children=buttons + [
+            button("Back", "BACK", [-150, -235], [260, 76], back, color=GREY),
+            button("Play", "PLAY", [150, -235], [260, 76], ls, color=GREEN, fsize=40)])])
+
+
+def settings_panel():
+    sp = lambda op: [call(ST, "SettingPannel", op)]  # noqa: E731
+    slider = obj("Volume", comps=[rect([0, 70], [540, 36]), image([0.2, 0.24, 0.4, 1]),
+                                  {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
+                                   "onValueChanged": sp("ChangeVolume"),
+                                   "fillRect": ref(ST + "/Card/Volume/Fill"),
+                                   "handleRect": ref(ST + "/Card/Volume/Handle")}], children=[
+        obj("Fill", comps=[rect([0, 0], [0, 0], (0, 0), (1, 1)), image(GREEN, raycastTarget=False)]),
+        obj("Handle", comps=[rect([0, 0], [30, 24], (1, 0), (1, 1)), image(WHITE, raycastTarget=False)])])
+    return panel("Settings", comps=[{"type": "SettingPannel", "volumeSlider": ref(ST + "/Card/Volume")},
+                                    back_action(mm("BackFromSettingsPannel"))], children=[
+        card("SETTINGS", [740, 560], children=[
+            label("VolumeCaption", "VOLUME", [0, 130], [540, 40], fsize=28, bold=True),
+            slider,
+            label("QualityCaption", "GRAPHICS QUALITY", [0, -10], [540, 40], fsize=28, bold=True),
+            button("Low", "LOW", [-210, -90], [190, 72], sp("SetLow")),
+            button("Medium", "MEDIUM", [0, -90], [190, 72], sp("SetMedium")),
+            button("High", "HIGH", [210, -90], [190, 72], sp("SetHigh")),
+            button("Back", "BACK", [0, -210], [260, 72], mm("BackFromSettingsPannel"), color=GREY)])])
+
+
+def privacy_panels():
+    pc = lambda op: [call(PP, "PrivacyPolicyController", op)]  # noqa: E731
+    policy = panel("PrivacyPolicy", comps=[
+        {"type": "PrivacyPolicyController", "warningPannel": ref(PW), "mainMenuPannel": ref(C + "/MainMenu")},
+        back_action(pc("BackFromPrivacyPolicyPannel"))], children=[
+        card("PRIVACY POLICY", [940, 540], children=[
+            label("Body", PRIVACY_TEXT, [0, 20], [840, 260], fsize=24, align="UpperLeft"),
+            button("Back", "BACK", [-290, -190], [240, 72], pc("BackFromPrivacyPolicyPannel"), color=GREY),
+            button("Decline", "DECLINE", [0, -190], [240, 72], pc("DeclinedPrivacyPolicy"), color=RED),
+            button("Accept", "ACCEPT", [290, -190], [240, 72], pc("AcceptPrivacyPolicy"), color=GREEN)])])
+    hide_warning = [call(PW, "PanelSwitch", "Hide")]
+    warning = panel("PrivacyWarning", comps=[{"type": "PanelSwitch", "target": ref(PW)}, back_action(hide_warning)],
+                    children=[card("ARE YOU SURE?", [720, 420], children=[
+                        label("Body", "Stuntline cannot run without the privacy policy. "
+                                      "Declining closes the game.", [0, 40], [620, 120], fsize=24),
+                        button("Confirm", "DECLINE AND QUIT", [-165, -130], [300, 72], pc("DeclinedConfirmed"),
+                               color=RED, fsize=24),
+                        button("Accept", "ACCEPT", [165, -130], [300, 72], pc("AcceptPrivacyPolicyFromWarning"),
+                               color=GREEN)])])
+    return [policy, warning]
+
+
+def rate_panel():
+    # The stars, rate and not-now controls of the rating panel; "not now"
+    # closes the panel through a panel switch.
+    hide = [call(RU, "PanelSwitch", "Hide")]
+    stars = [label("Star%d" % (i + 1), "\u2605", [-160 + 80 * i, 50], [76, 76], fsize=64, color=GOLD)
+             for i in range(5)]
+    return panel("RateUs", comps=[{"type": "PanelSwitch", "target": ref(RU)}, back_action(hide)], children=[
+        card("ENJOYING STUNTLINE?", [660, 420], title_size=38, children=stars + [
+            label("Body", "Tell other drivers in the store!", [0, -30], [580, 40], fsize=24),
+            button("NotNow", "NOT NOW", [0, -130], [260, 72], hide, color=GREY)])])
+
+
+def quit_panel():
+    return panel("Quit", comps=[back_action(mm("QuitButtonClickedNO"))], children=[
+        card("QUIT GAME?", [580, 340], children=[
+            label("Body", "See you soon on the ramps!", [0, 30], [500, 40], fsize=26),
+            button("Yes", "YES", [-130, -90], [220, 72], mm("QuitButtonClickedYes"), color=RED),
+            button("No", "NO", [130, -90], [220, 72], mm("QuitButtonClickedNO"), color=GREEN)])])
+
+
+def store_panel():
+    return panel("Store", comps=[back_action(mm("StoreClose"))], children=[
+        card("STORE", [720, 440], children=[
+            label("Body", "Win levels to earn coins, then spend them on new rides in the showroom.",
+                  [0, 30], [620, 120], fsize=26),
+            button("Close", "CLOSE", [0, -140], [240, 72], mm("StoreClose"), color=GREEN)])])
+
+
+def loading_overlays():
+    short = obj("ShortLoading", comps=[FILL(), image([0.05, 0.08, 0.2, 0.94])], children=[
+        label("Title", "LOADING...", [0, 20], [600, 70], fsize=48, color=YELLOW, bold=True),
+        label("Line", "Opening the garage", [0, -40], [600, 40], fsize=24)])
+    loader = {"type": "SceneLoader", "sceneName_s": "GamePlay", "executeInStart": False,
+              "loadingBar_I": ref(C + "/LoadingScreen/Bar/Fill"),
+              "loadingValue_T": ref(C + "/LoadingScreen/Value")}
+    screen = obj("LoadingScreen", active=False, comps=[FILL(), image(NAVY), loader], children=[
+        label("Title", "STUNTLINE", [0, 120], [800, 100], fsize=80, color=YELLOW, bold=True),
+        label("Line", "Get ready to jump!", [0, 40], [800, 40], fsize=28),
+        obj("Bar", comps=[rect([0, -60], [640, 30]), image([0, 0, 0, 0.6])], children=[
+            obj("Fill", comps=[rect([0, 0], [-8, -8], (0, 0), (1, 1)),
+                               image(YELLOW, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]),
+        label("Value", "LOADING...", [0, -110], [600, 40], fsize=26)])
+    return [short, screen]
+
+
+# ---------------------------------------------------------------- the scene
+
+def write_scene():
+    models = showroom_models()
+    camera = obj("Main Camera", tag="MainCamera", pos=[0, 2.3, -7.8], rot=[11, 0, 0],
+                 comps=[{"type": "Camera", "depth": 0, "fieldOfView": 45, "farClip": 800}])
+    sun = obj("Sun", rot=[50, -35, 0], comps=[{"type": "Light", "color": r([1, 0.97, 0.92]), "intensity": 1.15}])
+    sky = obj("Sky", comps=[{"type": "SkyAndFog", "skyTop": r([0.18, 0.45, 0.95]), "skyHorizon": r([0.78, 0.9, 1]),
+                             "skyBelow": r([0.35, 0.4, 0.45]), "ambient": r([0.5, 0.52, 0.58]), "fog": True,
+                             "fogColor": r([0.78, 0.88, 1]), "fogStart": 60, "fogEnd": 420}])
+    sound = obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}])
+
+    controller = {"type": "MainMenuController",
+                  "mainMenuPannel": ref(C + "/MainMenu"),
+                  "vehicleSelection": ref(VS),
+                  "modeSelectionPannel": ref(MS),
+                  "levelSelectionPannel": ref(LS),
+                  "settingPannel": ref(ST),
+                  "privacyPolicyPannel": ref(PP),
+                  "rateUsPanel": ref(RU),
+                  "quitPannel": ref(C + "/Quit"),
+                  "storePanel": ref(C + "/Store"),
+                  "sceneLoader": ref(C + "/LoadingScreen"),
+                  "shortLoading": ref(C + "/ShortLoading")}
+    autoplay = {"type": "MenuAutoplay", "delay": AUTOPLAY_DELAY,
+                "playButton": ref(C + "/MainMenu/Card/Play"),
+                "vehiclePlayButton": ref(VS + "/Play"),
+                "modeButtons": [ref(MS + "/Card/Mode%d" % m[0]) for m in MODES],
+                "levelButtons": [ref(LS + "/Card/Level%d" % i) for i in range(LEVELS)],
+                "levelPlayButton": ref(LS + "/Card/Play"),
+                "blockers": [ref(C + "/ShortLoading"), ref(VS + "/NotEnoughCoins"), ref(C + "/LoadingScreen")]}
+    menu = obj(MENU, comps=[controller, autoplay])
+
+    canvas = obj(C, comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "match": 0.5}], children=[
+        main_menu_panel(),
+        vehicle_panel(models),
+        mode_panel(),
+        level_panel(),
+        settings_panel(),
+        *privacy_panels(),
+        rate_panel(),
+        quit_panel(),
+        store_panel(),
+        *loading_overlays(),
+    ])
+    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, menu, canvas]})
+    return models
+
+
+def main():
+    models = write_scene()
+    write("scenes/index", {"scenes": ["MainMenu", "GamePlay"]})
+    print("gen_menu: wrote scenes/MainMenu (%d showroom vehicles: %s) and scenes/index"
+          % (len(models), ", ".join(name for name, _, _ in models)))
+
+
+if __name__ == "__main__":
+    main()
