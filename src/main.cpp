@@ -22,6 +22,7 @@
 #include "platform/ui/ui_types.h"
 #include "platform/vehicle/vehicle_types.h"
 #include "menus/menus_types.h"
+#include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
 #include "play/play_types.h"
 #include "profile/register.h"
@@ -124,6 +125,8 @@ class Run {
       return 1;
     }
 
+    // With --autoplay the menus click themselves through to a level.
+    menus::setAutoplay(opt_.autoplay);
     if (!engine_.content().exists(engine_.content().scenePath(opt_.scene))) {
       Log::error("scene \"" + opt_.scene + "\" is not in the content at " + opt_.contentRoot.string());
       if (!opt_.headless) return 1;

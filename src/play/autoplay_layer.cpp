@@ -33,13 +33,9 @@ AutoplayLayer* autoplayLayer() { return g_layer; }
 
 void AutoplayLayer::sceneChanged() {
   inPlay_ = false;
-  const std::string& name = engine_.sceneName();
-  if (name == "MainMenu") {
-    // The stored selections stand for what the menus would pick.
-    engine_.loadScene("GamePlay");
-    return;
-  }
-  if (name != "GamePlay") return;
+  // The menus walk themselves through to a level (MenuAutoplay); the
+  // autopilot takes over in the play scene.
+  if (engine_.sceneName() != "GamePlay") return;
   Autopilot::attach();
   inPlay_ = true;
   outcome_.clear();
