@@ -1,6 +1,6 @@
 #include "play/air_zones.h"
 
-#include "play/vehicle_platform.h"
+#include "play/platform_port.h"
 #include "play/vehicle_probes.h"
 
 using play::platform;

@@ -4,9 +4,8 @@
 #include "play/game_controller.h"
 #include "play/level_controller.h"
 #include "play/nitro.h"
-#include "play/play_services.h"
+#include "play/platform_port.h"
 #include "play/registries.h"
-#include "play/vehicle_platform.h"
 #include "play/vehicle_probes.h"
 
 using sl::Object;
@@ -136,10 +135,10 @@ void ColliderTriggerHandler::WinCall() {
 void ColliderTriggerHandler::MegaRampSecondFinish() {
   if (play::selectedEnvironment() != 1) return;
   if (UiObjectsContainer* ui = UiObjectsContainer::Instance())
-    play::PlayServices::camera(play::objectOf(ui->gameProgressionHud_Camera), false);
+    if (sl::Object* o = play::objectOf(ui->gameProgressionHud_Camera)) play::platform().setCameraOn(*o, false);
   SceneObjectsContainer* so = SceneObjectsContainer::Instance();
   if (!so) return;
-  play::PlayServices::kinematic(so->playerObject.get(), true);
+  if (sl::Object* o = so->playerObject.get()) play::platform().setKinematic(*o, true);
   if (so->megaRampFinalShowDown && so->megaRampFinalShowDownPoint) {
     const sl::Transform& at = so->megaRampFinalShowDownPoint->transform();
     sl::engine().instantiate(so->megaRampFinalShowDown, at.position(), at.rotation());

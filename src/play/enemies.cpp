@@ -5,7 +5,7 @@
 #include "platform/core/log.h"
 #include "play/level_controller.h"
 #include "play/registries.h"
-#include "play/vehicle_platform.h"
+#include "play/platform_port.h"
 #include "play/vehicle_probes.h"
 
 using play::platform;

@@ -1,13 +1,17 @@
 #include "play/engine_platform.h"
 
+#include "platform/audio/sound_player.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_world.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/quality.h"
 #include "platform/vehicle/follow_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -34,6 +38,13 @@ void EnginePlatform::addRelativeForce(sl::Component& body, sl::Vec3 force, PushM
   as<sl::RigidBody>(body).addRelativeForce(force, m);
 }
 
+void EnginePlatform::setKinematic(sl::Object& o, bool kinematic) {
+  if (auto* body = o.getComponent<sl::RigidBody>()) body->setKinematic(kinematic);
+}
+
+void EnginePlatform::setParticles(sl::Object& o, bool play) {
+  if (auto* fx = o.getComponent<sl::ParticleEffect>()) play ? fx->play() : fx->stop();
+}
 void EnginePlatform::setMeshRendererEnabled(sl::Object& o, bool on) {
   if (auto* r = o.getComponent<sl::MeshRenderer>()) r->setEnabled(on);
 }
@@ -48,10 +59,14 @@ void EnginePlatform::setAnimatorEnabled(sl::Object& o, bool on) {
   if (auto* a = o.getComponent<sl::Animator>()) a->setEnabled(on);
 }
 sl::Component* EnginePlatform::cameraOf(sl::Object& o) { return o.getComponent<sl::Camera>(); }
+void EnginePlatform::setCameraOn(sl::Object& o, bool on) {
+  if (auto* cam = o.getComponent<sl::Camera>()) cam->setEnabled(on);
+}
 float EnginePlatform::fieldOfView(sl::Component& camera) { return as<sl::Camera>(camera).fieldOfView; }
 void EnginePlatform::setFieldOfView(sl::Component& camera, float degrees) {
   as<sl::Camera>(camera).fieldOfView = degrees;
 }
+void EnginePlatform::setQualityLevel(int level) { sl::QualityLevels::global().set(level); }
 
 sl::Component* EnginePlatform::findFollowCamera() { return sl::engine().findFirst<sl::FollowCamera>(); }
 void EnginePlatform::setFollowHeight(sl::Component& c, float height) { as<sl::FollowCamera>(c).followHeight = height; }
@@ -68,6 +83,13 @@ ChaseFov EnginePlatform::chaseFov(sl::Component& c) {
 }
 void EnginePlatform::setChaseTargetFov(sl::Component& c, float degrees) {
   as<sl::VehicleController>(c).targetFov = degrees;
+}
+
+void EnginePlatform::playEffect(const std::string& name) {
+  if (auto* p = sl::SoundPlayer::Instance()) p->playEffect(name);
+}
+void EnginePlatform::playMusic(const std::string& name) {
+  if (auto* p = sl::SoundPlayer::Instance()) p->playMusic(name);
 }
 
 bool EnginePlatform::keyHeld(int keyCode) { return sl::Input::touchKey(keyCode); }

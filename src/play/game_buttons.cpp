@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "play/game_controller.h"
-#include "play/play_services.h"
+#include "play/platform_port.h"
 #include "play/progress.h"
 #include "play/registries.h"
 
@@ -34,7 +34,7 @@ void GameController::RespawnPlayerPosition() {
     play::setShown(ui->drivingCanvas.get(), true);
   }
   if (SceneObjectsContainer* s = SceneObjectsContainer::Instance())
-    play::PlayServices::kinematic(s->playerObject.get(), false);
+    if (sl::Object* o = s->playerObject.get()) play::platform().setKinematic(*o, false);
   sl::gameTime().scale = 1.0f;
 }
 

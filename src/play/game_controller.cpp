@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "play/number_text.h"
-#include "play/play_services.h"
+#include "play/platform_port.h"
 #include "play/progress.h"
 #include "play/registries.h"
 
@@ -28,8 +28,8 @@ void GameController::onCreate() {
   play::setShown(nosBar.get(), false);
   if (!instance.claim(this)) return;
   buildLevel();
-  play::PlayServices::music("GamePlay");
-  play::PlayServices::quality(play::progress::qualitySetting());
+  play::platform().playMusic("GamePlay");
+  play::platform().setQualityLevel(play::progress::qualitySetting());
   invoke("ObjectToOff", 7.0f);
 }
 
@@ -119,14 +119,16 @@ void GameController::GOObjectOff() {
   sl::gameTime().scale = 1.0f;
 }
 
-void GameController::ThreeCount() { play::PlayServices::effect("3"); }
-void GameController::TwoCount() { play::PlayServices::effect("2"); }
-void GameController::OneCount() { play::PlayServices::effect("1"); }
-void GameController::GoCount() { play::PlayServices::effect("Go"); }
-void GameController::CountDown() { play::PlayServices::effect("321Go"); }
-void GameController::gameOverSound() { play::PlayServices::effect("GameOver"); }
+void GameController::ThreeCount() { play::platform().playEffect("3"); }
+void GameController::TwoCount() { play::platform().playEffect("2"); }
+void GameController::OneCount() { play::platform().playEffect("1"); }
+void GameController::GoCount() { play::platform().playEffect("Go"); }
+void GameController::CountDown() { play::platform().playEffect("321Go"); }
+void GameController::gameOverSound() { play::platform().playEffect("GameOver"); }
 
-void GameController::ObjectToOff() { play::PlayServices::particles(playerEffect(), false); }
+void GameController::ObjectToOff() {
+  if (sl::Object* fx = playerEffect()) play::platform().setParticles(*fx, false);
+}
 
 // ---- each frame and step ----------------------------------------------------
 
@@ -173,7 +175,7 @@ void GameController::onPhysicsStep() {
 void GameController::CoinsCollection() {
   if (sl::Object* fx = playerEffect()) {
     fx->setActive(true);
-    play::PlayServices::particles(fx, true);
+    play::platform().setParticles(*fx, true);
   }
   GameStateHandler* state = GameStateHandler::Instance();
   if (!state) return;

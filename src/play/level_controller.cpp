@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "play/game_controller.h"
-#include "play/play_services.h"
+#include "play/platform_port.h"
 #include "play/progress.h"
 #include "play/registries.h"
 
@@ -44,7 +44,7 @@ void LevelController::onCreate() {
       sl::engine().instantiate(city, m->transform().position(), m->transform().rotation());
 }
 
-void LevelController::KinematicFalse() { play::PlayServices::effect("LetsGo"); }
+void LevelController::KinematicFalse() { play::platform().playEffect("LetsGo"); }
 
 bool LevelController::CheckIfLevelWin() {
   GameStateHandler* g = GameStateHandler::Instance();
@@ -75,7 +75,9 @@ void LevelController::EnemiesDeathCallBack() {
   if (CheckIfLevelWin()) LevelWin();
 }
 
-void LevelController::PlayerKinematicFalse() { play::PlayServices::kinematic(playerObject(), false); }
+void LevelController::PlayerKinematicFalse() {
+  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, false);
+}
 
 sl::Routine LevelController::winRoutine() {
   co_await sl::waitSeconds(sl::gameTime().frameDelta);
@@ -85,7 +87,7 @@ sl::Routine LevelController::winRoutine() {
   co_await sl::waitSeconds(1.0f);
   ui = UiObjectsContainer::Instance();
   if (ui) play::setShown(ui->levelWinPanel.get(), true);
-  play::PlayServices::kinematic(playerObject(), true);
+  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, true);
 }
 
 sl::Routine LevelController::failRoutine() {
@@ -94,7 +96,7 @@ sl::Routine LevelController::failRoutine() {
   GameController* game = GameController::Instance();
   if (respawnCount <= 2) {
     if (game) game->heartImage -= 1;
-    play::PlayServices::kinematic(playerObject(), true);
+    if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, true);
     if (game) game->RespawnPlayerPosition();
     invoke("PlayerKinematicFalse", 1.5f);
     co_return;
@@ -108,7 +110,7 @@ sl::Routine LevelController::failRoutine() {
   co_await sl::waitSeconds(1.0f);
   ui = UiObjectsContainer::Instance();
   if (ui) play::setShown(ui->levelFailPanel.get(), true);
-  play::PlayServices::kinematic(playerObject(), true);
+  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, true);
 }
 
 void LevelController::describe(sl::TypeBuilder<LevelController>& t) {

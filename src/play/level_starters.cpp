@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "play/play_services.h"
+#include "play/platform_port.h"
 #include "play/registries.h"
 
 namespace {
@@ -33,7 +33,7 @@ void WinTrigger::entered(const std::string& tag) {
 }
 
 void WinTrigger::WaitForWinCall() {
-  play::PlayServices::kinematic(playerObject(), true);
+  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, true);
   if (LevelController* lc = controllerFor(LcCall)) lc->LevelWin();
 }
 
@@ -70,13 +70,13 @@ void FinishpointMegaRamp::onFirstFrame() {
 }
 
 void FinishpointMegaRamp::KinematicWin() {
-  play::PlayServices::kinematic(playerObject(), false);
+  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, false);
   invoke("WinCall", 0.85f);
 }
 
 void FinishpointMegaRamp::WinCall() {
   if (UiObjectsContainer* ui = UiObjectsContainer::Instance())
-    play::PlayServices::camera(ui->gameProgressionHud_Camera.get(), true);
+    if (sl::Object* o = ui->gameProgressionHud_Camera.get()) play::platform().setCameraOn(*o, true);
   SceneObjectsContainer* s = SceneObjectsContainer::Instance();
   if (LevelController* lc = s ? s->currentLevelController_Script() : nullptr) lc->LevelWin();
 }

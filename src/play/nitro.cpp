@@ -5,7 +5,7 @@
 #include "platform/core/log.h"
 #include "play/game_controller.h"
 #include "play/registries.h"
-#include "play/vehicle_platform.h"
+#include "play/platform_port.h"
 #include "play/vehicle_probes.h"
 
 using play::platform;
@@ -44,11 +44,8 @@ void VehicleNitroo::playEffects(bool on) {
   Object* holders[3] = {nosParticles ? nosParticles->child(0) : nullptr,
                         nosParticles ? nosParticles->child(1) : nullptr,
                         Cam ? Cam->object().child(0) : nullptr};
-  for (Object* o : holders) {
-    if (!o) continue;
-    if (on) platform().playParticles(*o);
-    else platform().stopParticles(*o);
-  }
+  for (Object* o : holders)
+    if (o) platform().setParticles(*o, on);
 }
 
 void VehicleNitroo::onPhysicsStep() {

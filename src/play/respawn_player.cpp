@@ -1,6 +1,6 @@
 #include "play/respawn_player.h"
 
-#include "play/vehicle_platform.h"
+#include "play/platform_port.h"
 #include "play/vehicle_probes.h"
 
 void RespawnPlayer::onCreate() {

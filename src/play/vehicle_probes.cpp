@@ -2,7 +2,7 @@
 
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
-#include "play/vehicle_platform.h"
+#include "play/platform_port.h"
 
 namespace play {
 

@@ -1,8 +1,9 @@
 #pragma once
 // A small "GamePlay" scene with its registries, play controller, HUD and
 // panels, plus vehicle, environment, level and city templates, built from
-// JSON put into the engine's content. Platform hooks record what level play
-// asked of them.
+// JSON put into the engine's content. The engine's platform port is in use,
+// except that sounds, music, kinematic flags, particle effects, camera
+// switches and the quality level are recorded instead.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,7 +19,7 @@
 #include "platform/ui/graphic.h"
 #include "play/game_controller.h"
 #include "play/level_controller.h"
-#include "play/play_services.h"
+#include "play/engine_platform.h"
 #include "play/play_types.h"
 #include "play/registries.h"
 
@@ -50,6 +51,18 @@ struct Recorded {
   }
 };
 
+// The engine's port with the recorded steps taken out.
+struct RecordingPlatform : EnginePlatform {
+  explicit RecordingPlatform(Recorded& r) : rec(r) {}
+  Recorded& rec;
+  void playEffect(const std::string& n) override { rec.effects.push_back(n); }
+  void playMusic(const std::string& n) override { rec.music.push_back(n); }
+  void setKinematic(sl::Object& o, bool on) override { rec.kinematic.push_back({o.name(), on}); }
+  void setParticles(sl::Object& o, bool on) override { rec.particles.push_back({o.name(), on}); }
+  void setCameraOn(sl::Object& o, bool on) override { rec.cameras.push_back({o.name(), on}); }
+  void setQualityLevel(int q) override { rec.quality.push_back(q); }
+};
+
 class PlayScene : public ::testing::Test {
  protected:
   // Level templates per environment 0..3 (environment 4 has none).
@@ -68,19 +81,12 @@ class PlayScene : public ::testing::Test {
     auto store = sl::PrefStore::open(profileDir_, err);
     ASSERT_TRUE(store) << err;
     sl::Prefs::use(std::move(store));
-    PlayServices::reset();
-    auto& s = PlayServices::get();
-    s.playEffect = [this](const std::string& n) { rec.effects.push_back(n); };
-    s.playMusic = [this](const std::string& n) { rec.music.push_back(n); };
-    s.setKinematic = [this](sl::Object& o, bool on) { rec.kinematic.push_back({o.name(), on}); };
-    s.setParticles = [this](sl::Object& o, bool on) { rec.particles.push_back({o.name(), on}); };
-    s.setCameraOn = [this](sl::Object& o, bool on) { rec.cameras.push_back({o.name(), on}); };
-    s.setQualityLevel = [this](int q) { rec.quality.push_back(q); };
+    Platform::install(&recorder);
     sl::Log::clear();
   }
 
   void TearDown() override {
-    PlayServices::reset();
+    Platform::install(nullptr);
     sl::Prefs::useInMemory();
     std::filesystem::remove_all(profileDir_);
   }
@@ -260,6 +266,7 @@ class PlayScene : public ::testing::Test {
 
   sl::Engine engine;
   Recorded rec;
+  RecordingPlatform recorder{rec};
 
  private:
   std::filesystem::path profileDir_;

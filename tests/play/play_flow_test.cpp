@@ -209,7 +209,7 @@ namespace {
 TEST_F(PlayFlow, PlatformHooksPlayThePickupEffectOfTheVehicle) {
   sl::registerRenderTypes();
   start(0, 0);
-  PlayServices::reset();  // the platform's hooks, not the recorder
+  Platform::install(nullptr);  // the engine's port, not the recorder
   sl::Object* fxObject = SceneObjectsContainer::Instance()->playerObject->child(0);
   auto* fx = fxObject->addComponent<sl::ParticleEffect>();
   frames(1);
@@ -221,7 +221,7 @@ TEST_F(PlayFlow, PlatformHooksPlayThePickupEffectOfTheVehicle) {
 
 TEST_F(PlayFlow, PlatformHooksHoldTheVehiclesBodyStillAtTheFinishAndReleaseItOnRespawn) {
   start(0, 0);
-  PlayServices::reset();  // the platform's hooks, not the recorder
+  Platform::install(nullptr);  // the engine's port, not the recorder
   sl::Object* car = SceneObjectsContainer::Instance()->playerObject.get();
   auto* body = car->addComponent<sl::RigidBody>();
   frames(1);

@@ -12,7 +12,7 @@ class PhysicsPlay : public VehiclePlay {
  protected:
   void SetUp() override {
     VehiclePlay::SetUp();
-    play::VehiclePlatform::install(nullptr);  // the engine's own port
+    play::Platform::install(nullptr);  // the engine's own port
   }
 
   Object* solidBox(const std::string& name, Vec3 at, Vec3 size) {

@@ -1,7 +1,7 @@
 #pragma once
 // A small play scene built in code: the registries, the play controller, a
-// level controller and the player's vehicle, with a recording platform port
-// and recording level-play services. Trigger contacts are driven through the
+// level controller and the player's vehicle, with a recording platform port.
+// Trigger contacts are driven through the
 // behaviours' triggerEntered()/triggerExited() steps.
 #include <gtest/gtest.h>
 
@@ -22,11 +22,10 @@
 #include "play/game_controller.h"
 #include "play/level_controller.h"
 #include "play/nitro.h"
-#include "play/play_services.h"
 #include "play/play_types.h"
 #include "play/registries.h"
 #include "play/respawn_player.h"
-#include "play/vehicle_platform.h"
+#include "play/platform_port.h"
 
 namespace vehicle_test {
 
@@ -60,12 +59,19 @@ struct FakeAgent : sl::Component {
   bool stopped = false;
 };
 
-class FakePort : public play::VehiclePlatform {
+class FakePort : public play::Platform {
  public:
   float groundDistance = 1.0f;  // distance to the ground below every probe
   std::vector<float> probeLengths;
   std::set<int> held, pressed;
   std::function<std::optional<Vec3>(Vec3, float)> nav;
+  std::vector<std::string> effects;
+  std::map<std::string, bool> kinematic, particles, cameraOn;  // by object name
+
+  void playEffect(const std::string& n) override { effects.push_back(n); }
+  void setKinematic(Object& o, bool on) override { kinematic[o.name()] = on; }
+  void setParticles(Object& o, bool on) override { particles[o.name()] = on; }
+  void setCameraOn(Object& o, bool on) override { cameraOn[o.name()] = on; }
 
   bool raycastDown(Vec3, float maxLength) override {
     probeLengths.push_back(maxLength);
@@ -126,18 +132,11 @@ class VehiclePlay : public ::testing::Test {
     PlayerDead::_instance.reset();
     HealthBarScript::healthBar.reset();
     HealthBarScript::health = 100;
-    play::PlayServices::reset();
-    auto& s = play::PlayServices::get();
-    s.playEffect = [this](const std::string& n) { effects.push_back(n); };
-    s.setKinematic = [this](Object& o, bool on) { kinematic[o.name()] = on; };
-    s.setParticles = [this](Object& o, bool on) { particles[o.name()] = on; };
-    s.setCameraOn = [this](Object& o, bool on) { cameraOn[o.name()] = on; };
-    play::VehiclePlatform::install(&port);
+    play::Platform::install(&port);
     logStart = sl::Log::total();
   }
   void TearDown() override {
-    play::VehiclePlatform::install(nullptr);
-    play::PlayServices::reset();
+    play::Platform::install(nullptr);
   }
 
   // The play scene: registries, HUD pieces, the play controller and a level.
@@ -234,8 +233,10 @@ class VehiclePlay : public ::testing::Test {
 
   sl::Engine engine;
   FakePort port;
-  std::vector<std::string> effects;
-  std::map<std::string, bool> kinematic, particles, cameraOn;
+  std::vector<std::string>& effects = port.effects;
+  std::map<std::string, bool>& kinematic = port.kinematic;
+  std::map<std::string, bool>& particles = port.particles;
+  std::map<std::string, bool>& cameraOn = port.cameraOn;
   std::size_t logStart = 0;
 
   GameStateHandler* state = nullptr;

@@ -1,13 +1,13 @@
 #pragma once
-// The platform operations that the vehicle-side play behaviours (triggers,
-// nitro, zones, enemies, respawn) rely on, gathered in one port. The play
+// What level play asks of the platform, gathered in one port: physics bodies
+// and ray casts, renderers, particle effects, the animator and cameras, the
+// graphics quality level, the vehicle controller and follow camera, the sound
+// player, the touch-input layer and the level's navigation mesh. The play
 // behaviours hold platform components (rigid body, cameras, the vehicle
-// controller) as plain component handles and ask the port
-// to act on them, so the rules here do not depend on how physics, rendering,
-// input and navigation are built. Sounds, particle effects, kinematic flags
-// and camera switches go through the level-play services shared with the
-// play controller (play_services.h), so one set of hooks serves both. (The respawn pose and the
-// selected environment go straight to the preference store.)
+// controller) as plain component handles and ask the port to act on them, so
+// the rules here do not depend on how physics, rendering, audio, input and
+// navigation are built. (The respawn pose and the selected environment go
+// straight to the preference store.)
 //
 // The port in use is EnginePlatform (engine_platform.h) over the engine's own
 // pieces unless another is installed (tests install a recording one). The
@@ -41,15 +41,15 @@ struct ChaseFov {
   float target = 60;
 };
 
-class VehiclePlatform {
+class Platform {
  public:
-  virtual ~VehiclePlatform() = default;
+  virtual ~Platform() = default;
 
   // The port in use (the engine's unless one is installed).
-  static VehiclePlatform& get();
+  static Platform& get();
   // Installs a port; nullptr puts the engine's port back. The caller keeps
   // ownership and must uninstall it before destroying it.
-  static void install(VehiclePlatform* port);
+  static void install(Platform* port);
 
   // ---- physics --------------------------------------------------------
   // The scene object of the other side of a trigger contact.
@@ -60,19 +60,24 @@ class VehiclePlatform {
   virtual sl::Component* rigidBodyOf(sl::Object& o) { return nullptr; }
   virtual float bodySpeed(sl::Component& body) { return 0; }  // world units per second
   virtual void addRelativeForce(sl::Component& body, sl::Vec3 force, PushMode mode) {}
+  // The kinematic flag of the rigid body on an object.
+  virtual void setKinematic(sl::Object& o, bool kinematic) {}
 
   // ---- rendering ------------------------------------------------------
-  // Particle effects go through the level-play services (PlayServices).
-  virtual void playParticles(sl::Object& o);
-  virtual void stopParticles(sl::Object& o);
+  // Play (true) or stop (false) the particle effect on an object.
+  virtual void setParticles(sl::Object& o, bool play) {}
   virtual void setMeshRendererEnabled(sl::Object& o, bool on) {}
   // The own material colour of the object's renderer (none without one).
   virtual std::optional<sl::Color> materialColor(sl::Object& o) { return std::nullopt; }
   virtual void setMaterialColor(sl::Object& o, sl::Color c) {}
   virtual void setAnimatorEnabled(sl::Object& o, bool on) {}
   virtual sl::Component* cameraOf(sl::Object& o) { return nullptr; }
+  // Switch the camera on an object on or off.
+  virtual void setCameraOn(sl::Object& o, bool on) {}
   virtual float fieldOfView(sl::Component& camera) { return 60; }
   virtual void setFieldOfView(sl::Component& camera, float degrees) {}
+  // The engine's graphics quality level by index.
+  virtual void setQualityLevel(int level) {}
 
   // ---- vehicle package ------------------------------------------------
   virtual sl::Component* findFollowCamera() { return nullptr; }
@@ -86,8 +91,9 @@ class VehiclePlatform {
   virtual void setChaseTargetFov(sl::Component& chaseCamera, float degrees) {}
 
   // ---- audio, input, navigation ---------------------------------------------
-  // The sound player, through the level-play services (PlayServices).
-  virtual void playEffect(const std::string& name);
+  // The sound player: a named effect once; named music, looping.
+  virtual void playEffect(const std::string& name) {}
+  virtual void playMusic(const std::string& name) {}
   // Keys of the touch-input layer (the on-screen buttons press them).
   virtual bool keyHeld(int keyCode) { return false; }
   virtual bool keyPressedThisFrame(int keyCode) { return false; }
@@ -99,6 +105,6 @@ class VehiclePlatform {
 };
 
 // Short form.
-inline VehiclePlatform& platform() { return VehiclePlatform::get(); }
+inline Platform& platform() { return Platform::get(); }
 
 }  // namespace play
