@@ -1,6 +1,7 @@
 #include "play/air_zones.h"
 
 #include "play/platform_port.h"
+#include "play/registries.h"
 #include "play/vehicle_probes.h"
 
 using play::platform;
@@ -32,7 +33,7 @@ void SlowMo::triggerExited(sl::Object& other) {
 void SlowMo::describe(sl::TypeBuilder<SlowMo>& t) { t.field("slowmoValue", &SlowMo::slowmoValue); }
 
 void ParachuteHandle::onFirstFrame() {
-  play::show(parachuteAnim, false);
+  play::setShown(parachuteAnim.get(), false);
   speedCheck.reset(platform().findVehicleController());
 }
 void ParachuteHandle::onTriggerEnter(sl::Collider& other) {
@@ -43,10 +44,10 @@ void ParachuteHandle::onTriggerExit(sl::Collider& other) {
 }
 void ParachuteHandle::triggerEntered(sl::Object& other) {
   if (!other.compareTag("Paachute") || !speedCheck) return;
-  if (platform().vehicleSpeedKmh(*speedCheck) >= kOpenSpeedKmh) play::show(parachuteAnim, true);
+  if (platform().vehicleSpeedKmh(*speedCheck) >= kOpenSpeedKmh) play::setShown(parachuteAnim.get(), true);
 }
 void ParachuteHandle::triggerExited(sl::Object& other) {
-  if (other.compareTag("Paachute")) play::show(parachuteAnim, false);
+  if (other.compareTag("Paachute")) play::setShown(parachuteAnim.get(), false);
 }
 void ParachuteHandle::describe(sl::TypeBuilder<ParachuteHandle>& t) {
   t.field("parachuteAnim", &ParachuteHandle::parachuteAnim);

@@ -31,7 +31,7 @@ void collectCoin(Object& coin) {
 void ColliderTriggerHandler::onCreate() { instance.claim(this); }
 
 void ColliderTriggerHandler::onFirstFrame() {
-  play::show(destoyedBody, false);
+  play::setShown(destoyedBody.get(), false);
   invoke("CamDisHei", 4.7f);
 }
 
@@ -86,7 +86,7 @@ void ColliderTriggerHandler::triggerEntered(Object& other) {
     platform().playEffect("NOs");
     HealthBarScript::health = 100;
     if (GameController* gc = GameController::Instance()) gc->NOsImages();
-    if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) play::show(ui->nosButton, true);
+    if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) play::setShown(ui->nosButton.get(), true);
     platform().setMeshRendererEnabled(other, false);
     sl::engine().destroy(&other, 0.2f);
   } else if (tag == "Explosion") {
@@ -108,9 +108,9 @@ void ColliderTriggerHandler::triggerExited(Object& other) {
 
 void ColliderTriggerHandler::ExplosionHandler() {
   sl::Log::info("ExplosionCheck");
-  play::show(simpleBody, false);
+  play::setShown(simpleBody.get(), false);
   isVehicleDestroyed = true;
-  play::show(destoyedBody, true);
+  play::setShown(destoyedBody.get(), true);
   if (play::selectedEnvironment() != 0) {
     platform().playEffect("Clapping");
   } else {
@@ -135,7 +135,7 @@ void ColliderTriggerHandler::WinCall() {
 void ColliderTriggerHandler::MegaRampSecondFinish() {
   if (play::selectedEnvironment() != 1) return;
   if (UiObjectsContainer* ui = UiObjectsContainer::Instance())
-    if (sl::Object* o = play::objectOf(ui->gameProgressionHud_Camera)) play::platform().setCameraOn(*o, false);
+    if (sl::Object* o = ui->gameProgressionHud_Camera.get()) play::platform().setCameraOn(*o, false);
   SceneObjectsContainer* so = SceneObjectsContainer::Instance();
   if (!so) return;
   if (sl::Object* o = so->playerObject.get()) play::platform().setKinematic(*o, true);
@@ -143,7 +143,7 @@ void ColliderTriggerHandler::MegaRampSecondFinish() {
     const sl::Transform& at = so->megaRampFinalShowDownPoint->transform();
     sl::engine().instantiate(so->megaRampFinalShowDown, at.position(), at.rotation());
   }
-  if (Object* vcc = play::objectOf(so->VCC)) vcc->setActive(false);
+  if (Object* vcc = so->VCC.get()) vcc->setActive(false);
 }
 
 void ColliderTriggerHandler::PlayerNewPosision() { play::moveToRespawnPose(transform()); }

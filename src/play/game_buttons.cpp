@@ -33,8 +33,7 @@ void GameController::RespawnPlayerPosition() {
     play::setShown(ui->levelFailPanel.get(), false);
     play::setShown(ui->drivingCanvas.get(), true);
   }
-  if (SceneObjectsContainer* s = SceneObjectsContainer::Instance())
-    if (sl::Object* o = s->playerObject.get()) play::platform().setKinematic(*o, false);
+  if (sl::Object* o = play::playerObject()) play::platform().setKinematic(*o, false);
   sl::gameTime().scale = 1.0f;
 }
 

@@ -13,8 +13,7 @@
 namespace {
 
 sl::Object* playerEffect() {
-  SceneObjectsContainer* s = SceneObjectsContainer::Instance();
-  sl::Object* player = s ? s->playerObject.get() : nullptr;
+  sl::Object* player = play::playerObject();
   return player ? player->child(0) : nullptr;
 }
 

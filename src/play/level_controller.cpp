@@ -11,11 +11,6 @@
 
 namespace {
 
-sl::Object* playerObject() {
-  SceneObjectsContainer* s = SceneObjectsContainer::Instance();
-  return s ? s->playerObject.get() : nullptr;
-}
-
 // Entry `index` of a template list, or an empty reference with a log line.
 sl::TemplateRef entry(const std::vector<sl::TemplateRef>& list, int index, const char* what) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
@@ -76,7 +71,7 @@ void LevelController::EnemiesDeathCallBack() {
 }
 
 void LevelController::PlayerKinematicFalse() {
-  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, false);
+  if (sl::Object* o = play::playerObject()) play::platform().setKinematic(*o, false);
 }
 
 sl::Routine LevelController::winRoutine() {
@@ -87,7 +82,7 @@ sl::Routine LevelController::winRoutine() {
   co_await sl::waitSeconds(1.0f);
   ui = UiObjectsContainer::Instance();
   if (ui) play::setShown(ui->levelWinPanel.get(), true);
-  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, true);
+  if (sl::Object* o = play::playerObject()) play::platform().setKinematic(*o, true);
 }
 
 sl::Routine LevelController::failRoutine() {
@@ -96,7 +91,7 @@ sl::Routine LevelController::failRoutine() {
   GameController* game = GameController::Instance();
   if (respawnCount <= 2) {
     if (game) game->heartImage -= 1;
-    if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, true);
+    if (sl::Object* o = play::playerObject()) play::platform().setKinematic(*o, true);
     if (game) game->RespawnPlayerPosition();
     invoke("PlayerKinematicFalse", 1.5f);
     co_return;
@@ -110,7 +105,7 @@ sl::Routine LevelController::failRoutine() {
   co_await sl::waitSeconds(1.0f);
   ui = UiObjectsContainer::Instance();
   if (ui) play::setShown(ui->levelFailPanel.get(), true);
-  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, true);
+  if (sl::Object* o = play::playerObject()) play::platform().setKinematic(*o, true);
 }
 
 void LevelController::describe(sl::TypeBuilder<LevelController>& t) {

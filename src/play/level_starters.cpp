@@ -7,11 +7,6 @@
 
 namespace {
 
-sl::Object* playerObject() {
-  SceneObjectsContainer* s = SceneObjectsContainer::Instance();
-  return s ? s->playerObject.get() : nullptr;
-}
-
 LevelController* firstLevelController() { return sl::engine().findFirst<LevelController>(); }
 
 // The volumes look their controller up 2 s after creation. A contact before
@@ -25,6 +20,10 @@ LevelController* controllerFor(sl::Ref<LevelController>& cached) {
 
 // ---- WinTrigger -------------------------------------------------------------
 
+void WinTrigger::onTriggerEnter(sl::Collider& other) {
+  if (sl::Object* o = play::platform().colliderObject(other)) entered(o->tag());
+}
+
 void WinTrigger::onCreate() { invoke("FindLCRef", 2.0f); }
 void WinTrigger::FindLCRef() { LcCall.reset(firstLevelController()); }
 
@@ -33,7 +32,7 @@ void WinTrigger::entered(const std::string& tag) {
 }
 
 void WinTrigger::WaitForWinCall() {
-  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, true);
+  if (sl::Object* o = play::playerObject()) play::platform().setKinematic(*o, true);
   if (LevelController* lc = controllerFor(LcCall)) lc->LevelWin();
 }
 
@@ -48,6 +47,10 @@ void WinTrigger::describe(sl::TypeBuilder<WinTrigger>& t) {
 void LevelFailCollider::onCreate() { invoke("FindLCRef", 2.0f); }
 void LevelFailCollider::FindLCRef() { LcCall.reset(firstLevelController()); }
 
+void LevelFailCollider::onTriggerEnter(sl::Collider& other) {
+  if (sl::Object* o = play::platform().colliderObject(other)) entered(o->tag());
+}
+
 void LevelFailCollider::entered(const std::string& tag) {
   if (tag != "Player") return;
   if (LevelController* lc = controllerFor(LcCall)) lc->LevelFail();
@@ -61,7 +64,7 @@ void LevelFailCollider::describe(sl::TypeBuilder<LevelFailCollider>& t) {
 
 void FinishpointMegaRamp::onFirstFrame() {
   sl::Log::info("Final Point Mega Ram");
-  sl::Object* player = playerObject();
+  sl::Object* player = play::playerObject();
   if (player && pointToInstantiatePlayer) {
     player->transform().setPosition(pointToInstantiatePlayer->transform().position());
     player->transform().setRotation(pointToInstantiatePlayer->transform().rotation());
@@ -70,7 +73,7 @@ void FinishpointMegaRamp::onFirstFrame() {
 }
 
 void FinishpointMegaRamp::KinematicWin() {
-  if (sl::Object* o = playerObject()) play::platform().setKinematic(*o, false);
+  if (sl::Object* o = play::playerObject()) play::platform().setKinematic(*o, false);
   invoke("WinCall", 0.85f);
 }
 

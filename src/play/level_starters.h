@@ -7,7 +7,6 @@
 #include "platform/core/ref.h"
 #include "platform/core/type_registry.h"
 #include "play/level_controller.h"
-#include "play/trigger_tag.h"
 
 // A finish volume: the player's vehicle entering it wins the level 0.5 s later.
 class WinTrigger : public sl::Behaviour {
@@ -20,9 +19,7 @@ class WinTrigger : public sl::Behaviour {
   void entered(const std::string& tag);
 
   void onCreate() override;
-#if PLAY_HAS_COLLIDERS
-  void onTriggerEnter(sl::Collider& other) override { entered(play::otherTag(other)); }
-#endif
+  void onTriggerEnter(sl::Collider& other) override;
   static void describe(sl::TypeBuilder<WinTrigger>& t);
 };
 
@@ -36,9 +33,7 @@ class LevelFailCollider : public sl::Behaviour {
   void entered(const std::string& tag);
 
   void onCreate() override;
-#if PLAY_HAS_COLLIDERS
-  void onTriggerEnter(sl::Collider& other) override { entered(play::otherTag(other)); }
-#endif
+  void onTriggerEnter(sl::Collider& other) override;
   static void describe(sl::TypeBuilder<LevelFailCollider>& t);
 };
 

@@ -63,10 +63,10 @@ void VehicleNitroo::onPhysicsStep() {
     }
     if (gauge->fillAmount() == 0) {
       // Shown empty: hide the gauge and the button, refill for the next pickup.
-      if (GameController* gc = GameController::Instance()) play::show(gc->nosBar, false);
+      if (GameController* gc = GameController::Instance()) play::setShown(gc->nosBar.get(), false);
       HealthBarScript::health = 100;
       gauge->setFillAmount(1);
-      if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) play::show(ui->nosButton, false);
+      if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) play::setShown(ui->nosButton.get(), false);
     }
     platform().addRelativeForce(*m_rigidbody, {0, 0, value}, play::PushMode::Acceleration);
   } else {

@@ -75,3 +75,8 @@ void GameStateHandler::describe(sl::TypeBuilder<GameStateHandler>& t) {
       .field("isGameFailed", &G::isGameFailed)
       .field("isPlayerInAir", &G::isPlayerInAir);
 }
+
+sl::Object* play::playerObject() {
+  SceneObjectsContainer* s = SceneObjectsContainer::Instance();
+  return s ? s->playerObject.get() : nullptr;
+}

@@ -88,6 +88,8 @@ class GameStateHandler : public sl::Behaviour {
 };
 
 namespace play {
+// The player's vehicle as the scene registry holds it (none without a registry).
+sl::Object* playerObject();
 // Shows or hides an object that may be missing.
 inline void setShown(sl::Object* o, bool on) {
   if (o) o->setActive(on);

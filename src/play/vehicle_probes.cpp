@@ -36,8 +36,6 @@ void moveToRespawnPose(sl::Transform& t) {
                     sl::Prefs::getFloat(keys::RotZ, d)});
 }
 
-std::string tagOf(const sl::Object* o) { return o ? o->tag() : std::string(); }
-
 sl::Object* playerOf(sl::Object* o) {
   for (; o; o = o->parent())
     if (o->compareTag("Player")) return o;
