@@ -5,6 +5,7 @@
 #include "play/level_controller.h"
 #include "play/nitro.h"
 #include "play/platform_port.h"
+#include "play/progress.h"
 #include "play/registries.h"
 #include "play/vehicle_probes.h"
 
@@ -111,7 +112,7 @@ void ColliderTriggerHandler::ExplosionHandler() {
   play::setShown(simpleBody.get(), false);
   isVehicleDestroyed = true;
   play::setShown(destoyedBody.get(), true);
-  if (play::selectedEnvironment() != 0) {
+  if (play::progress::selectedEnvironment() != 0) {
     platform().playEffect("Clapping");
   } else {
     platform().playEffect("VehicleDestroy");
@@ -133,7 +134,7 @@ void ColliderTriggerHandler::WinCall() {
 }
 
 void ColliderTriggerHandler::MegaRampSecondFinish() {
-  if (play::selectedEnvironment() != 1) return;
+  if (play::progress::selectedEnvironment() != 1) return;
   if (UiObjectsContainer* ui = UiObjectsContainer::Instance())
     if (sl::Object* o = ui->gameProgressionHud_Camera.get()) play::platform().setCameraOn(*o, false);
   SceneObjectsContainer* so = SceneObjectsContainer::Instance();

@@ -15,8 +15,6 @@ void probeAir(const sl::Transform& from, float length) {
 
 namespace keys = sl::profile_keys;
 
-int selectedEnvironment() { return sl::PlayerPrefsHandler::SelectedEnvironment.get(); }
-
 void storeRespawnPose(const sl::Transform& checkpoint) {
   const sl::Vec3 p = checkpoint.position();
   const sl::Vec3 r = checkpoint.eulerAngles();

@@ -5,9 +5,6 @@
 
 namespace play {
 
-// The profile's selected environment.
-int selectedEnvironment();
-
 // The air probe of one physics step: clears isPlayerInAir of the play state,
 // then sets it when nothing lies below `from` within `length` and the level
 // has not been won. Without a play state it does nothing.
