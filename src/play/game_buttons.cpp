@@ -4,30 +4,15 @@
 #include "menus/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "play/collider_trigger_handler.h"
 #include "play/game_controller.h"
 #include "play/platform_port.h"
 #include "play/progress.h"
 #include "play/registries.h"
 
-namespace {
-
-// The vehicle's trigger handler moves the vehicle to the stored respawn pose.
-// It is reached by its registered name, so this file does not depend on the
-// vehicle side's headers; the first one in the loaded scenes is the claimed one.
-void movePlayerToRespawnPose() {
-  sl::Component* handler = nullptr;
-  sl::engine().forEachObject(
-      [&](sl::Object& o) {
-        if (!handler) handler = o.findComponentByTypeName("ColliderTriggerHandler");
-      },
-      false);
-  if (handler) sl::TypeRegistry::global().call(*handler, "PlayerNewPosision");
-}
-
-}  // namespace
-
 void GameController::RespawnPlayerPosition() {
-  movePlayerToRespawnPose();
+  // The vehicle's trigger handler moves the vehicle to the stored respawn pose.
+  if (ColliderTriggerHandler* handler = ColliderTriggerHandler::Instance()) handler->PlayerNewPosision();
   if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) {
     play::setShown(ui->respawnPanel.get(), false);
     play::setShown(ui->levelFailPanel.get(), false);

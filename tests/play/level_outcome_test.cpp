@@ -53,11 +53,11 @@ TEST_F(Outcome, ThreeFallsCostTwoHeartsThenOfferARespawnAndStartCountingAgain) {
   frames(1);
   EXPECT_EQ(game().heartImage, 2);
   EXPECT_FALSE(shown("Hud/Heart3"));
-  EXPECT_EQ(RespawnProbe::moves, 1);
+  EXPECT_TRUE(respawned());
   fail->entered("Player");
   frames(1);
   EXPECT_EQ(game().heartImage, 1);
-  EXPECT_EQ(RespawnProbe::moves, 2);
+  EXPECT_TRUE(respawned());
   EXPECT_TRUE(shown("Canvas/Driving"));
   fail->entered("Player");
   frames(2);
@@ -65,7 +65,7 @@ TEST_F(Outcome, ThreeFallsCostTwoHeartsThenOfferARespawnAndStartCountingAgain) {
   EXPECT_TRUE(shown("Canvas/Respawn"));
   EXPECT_EQ(level()->respawnCount, 0);
   EXPECT_FALSE(shown("Canvas/Driving"));
-  EXPECT_EQ(RespawnProbe::moves, 2);
+  EXPECT_FALSE(respawned()) << "the third fall offers a respawn instead";
   for (const char* line : {"position Count 1", "position Count 2", "position Count 3"})
     EXPECT_EQ(sl::Log::count(line), 1u) << line;
   // The rewarded respawn: back at the checkpoint, full hearts, a longer offer next time.

@@ -97,7 +97,7 @@ TEST_F(Buttons, RespawnPutsTheControlsBackAndTimeToNormal) {
   engine.time().scale = 0.25f;
   rec.kinematic.clear();
   game().RespawnPlayerPosition();
-  EXPECT_EQ(RespawnProbe::moves, 1);
+  EXPECT_TRUE(respawned());
   EXPECT_FALSE(shown("Canvas/Respawn"));
   EXPECT_FALSE(shown("Canvas/Fail"));
   EXPECT_TRUE(shown("Canvas/Driving"));

@@ -19,6 +19,7 @@
 #include "platform/ui/graphic.h"
 #include "play/game_controller.h"
 #include "play/level_controller.h"
+#include "play/collider_trigger_handler.h"
 #include "play/engine_platform.h"
 #include "play/play_types.h"
 #include "play/registries.h"
@@ -27,15 +28,15 @@ namespace play::test {
 
 using sl::Json;
 
-// Stands in for the vehicle's trigger handler: counts the moves to the
+// The vehicle's trigger handler without its air probe, wreck and camera
+// steps: it only claims the handler's place and moves the vehicle to the
 // stored respawn pose.
-struct RespawnProbe : sl::Behaviour {
-  static inline int moves = 0;
-  void PlayerNewPosision() { ++moves; }
-  static void describe(sl::TypeBuilder<RespawnProbe>& t) {
-    t.op("PlayerNewPosision", &RespawnProbe::PlayerNewPosision);
-  }
+struct RespawnProbe : ColliderTriggerHandler {
+  void onFirstFrame() override {}
+  void onPhysicsStep() override {}
 };
+// The respawn pose every test starts with.
+inline const sl::Vec3 kRespawnAt{11, 22, 33};
 
 struct Recorded {
   std::vector<std::string> effects;
@@ -72,7 +73,6 @@ class PlayScene : public ::testing::Test {
   void SetUp() override {
     play::registerPlayFlowTypes();
     sl::TypeRegistry::global().add<RespawnProbe>("ColliderTriggerHandler");
-    RespawnProbe::moves = 0;
     profileDir_ = std::filesystem::temp_directory_path() /
                   ("playflow_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -81,6 +81,9 @@ class PlayScene : public ::testing::Test {
     auto store = sl::PrefStore::open(profileDir_, err);
     ASSERT_TRUE(store) << err;
     sl::Prefs::use(std::move(store));
+    sl::Prefs::setFloat("posX", kRespawnAt.x);
+    sl::Prefs::setFloat("posY", kRespawnAt.y);
+    sl::Prefs::setFloat("posZ", kRespawnAt.z);
     Platform::install(&recorder);
     sl::Log::clear();
   }
@@ -263,6 +266,14 @@ class PlayScene : public ::testing::Test {
     return s ? s->currentLevelController_Script() : nullptr;
   }
   int pref(const std::string& key, int def) const { return sl::Prefs::getInt(key, def); }
+  // True when the vehicle has been moved to the respawn pose since the last
+  // look; puts it off the pose again so the next move shows.
+  bool respawned() const {
+    sl::Object* car = SceneObjectsContainer::Instance()->playerObject.get();
+    const bool moved = car->transform().position() == kRespawnAt;
+    car->transform().setPosition({0, 0, 0});
+    return moved;
+  }
 
   sl::Engine engine;
   Recorded rec;
