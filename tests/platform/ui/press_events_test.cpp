@@ -159,7 +159,9 @@ TEST_F(HeldButtons, AButtonThatGoesAwayWhileHeldIsReleasedOnce) {
     frame({{0, gas, true}});
     ASSERT_EQ(driver->got, Strings{"Gas down"});
     c.takeAway(engine, *button("Gas"));
-    if (c.atOnce) EXPECT_EQ(driver->got, (Strings{"Gas down", "Gas up"}));
+    if (c.atOnce) {
+      EXPECT_EQ(driver->got, (Strings{"Gas down", "Gas up"}));
+    }
     frame({{0, gas, true}});
     EXPECT_EQ(driver->got, (Strings{"Gas down", "Gas up"}));
     EXPECT_FALSE(Input::touchKey(keys::N)) << "its touch key is let go too";
