@@ -243,7 +243,7 @@ def vehicle(path, name, seed, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike_quad=
         {"type": "ColliderTriggerHandler", "destoyedBody": ref(name + "/DestroyedBody"),
          "simpleBody": ref(name + "/Body"), "airValue": air_value, "isPlayerBikeQuad": bike_quad,
          "vehicleCameraDistance": cam[0], "vehicleCameraHeight": cam[1]},
-        {"type": "VehicleNitroo", "mode": 0, "value": 10, "maxVelocity": 50, "key": 110,
+        {"type": "VehicleNitroo", "mode": 0, "value": 10, "maxVelocity": 50, "key": NITRO_KEY,
          "MinFieldOfView": nitro_fov[0], "MaxfieldofView": nitro_fov[1], "NosincreaseSpeed": 40,
          "NosDecreaseSpeed": 25, "nosParticles": ref(name + "/NosParticles")},
         {"type": "ParachuteHandle", "parachuteAnim": ref(name + "/Parachute")},
@@ -772,6 +772,8 @@ def panel(name, title, children, size=(640, 460), active=False, comps=None):
 
 
 GC = "GameManager"
+NOS_BUTTON = "Canvas/HUD/NosButton"
+NITRO_KEY = 110  # the touch-input key the vehicles' nitro reads (the N key)
 
 
 def gc_call(op):
@@ -801,8 +803,13 @@ def write_scene():
                                   {"type": "Button", "onClick": gc_call("PauseButtonPressed")}], children=[
             obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("II", 32, DARK, bold=True)])]),
         nos_bar,
+        # Held: presses the nitro key of the touch-input layer (the vehicle's boost reads it) and
+        # drives the gauge-free boost of its own NosHandler.
         obj("NosButton", comps=[rect([1, 0], [1, 0], [-110, 120], [150, 150]), image([0.2, 0.7, 1, 0.9]),
-                                {"type": "Button", "onClick": []}], children=[
+                                {"type": "Button", "touchKey": NITRO_KEY,
+                                 "onPress": [call(ref(NOS_BUTTON), "NosHandler", "pointerDown")],
+                                 "onRelease": [call(ref(NOS_BUTTON), "NosHandler", "pointerUp")]},
+                                {"type": "NosHandler"}], children=[
             obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("NOS", 40, WHITE, bold=True)])]),
         countdown,
     ]
@@ -861,8 +868,13 @@ def write_scene():
                  children=[obj(hud, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=hud_children),
                            pause, win, fail, respawn, rate, loading])
 
+    controls = "DrivingCanvas/Controls"
+
     def drive_button(name, caption, pos, amin):
-        return obj(name, comps=[rect(amin, amin, pos, [130, 130]), image([1, 1, 1, 0.35]), {"type": "Button", "onClick": []}],
+        # Held down: the control's Down operation on press, its Up on release.
+        hold = {"type": "Button", "onPress": [call(ref(controls), "DrivingControls", name + "Down")],
+                "onRelease": [call(ref(controls), "DrivingControls", name + "Up")]}
+        return obj(name, comps=[rect(amin, amin, pos, [130, 130]), image([1, 1, 1, 0.35]), hold],
                    children=[obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(caption, 44, WHITE, bold=True)])])
     driving = obj("DrivingCanvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 0}], children=[
         obj("Controls", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), {"type": "DrivingControls"}], children=[

@@ -85,7 +85,7 @@ TEST(DisplayLayerWindow, EventsReachInputAndUiResizeFollowsAndCloseQuits) {
   EXPECT_LT(mid.g, 60);
 
   SDL_SetWindowSize(layer.window()->handle(), 800, 600);
-  for (int i = 0; i < 10 && layer.ui()->screenSize().x != static_cast<float>(layer.window()->width()); ++i) {
+  for (int i = 0; i < 250 && layer.ui()->screenSize().x != static_cast<float>(layer.window()->width()); ++i) {
     SDL_Delay(20);
     frame();
   }

@@ -15,8 +15,8 @@ ClickResult clickObject(Object* o, std::string_view path) {
   if (!control) return {false, "no button at " + where};
   if (!control->isInteractable()) return {false, where + " is not interactable"};
   const Vec2 centre = layoutRectOf(*o).center();
-  if (!UiSystem::press(*control, centre)) return {false, where + " is not interactable"};
-  UiSystem::release(*control, true);
+  if (!UiSystem::press(*control, centre, UiSystem::kConsolePointer)) return {false, where + " is not interactable"};
+  UiSystem::release(*control, true, UiSystem::kConsolePointer);
   return {true, {}};
 }
 

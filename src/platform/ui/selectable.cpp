@@ -1,6 +1,9 @@
 #include "platform/ui/selectable.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
+#include "platform/input/input_state.h"
 #include "platform/core/object.h"
 
 namespace sl::ui {
@@ -9,7 +12,16 @@ bool Selectable::isInteractable() const {
   return interactable && enabled() && object().activeInHierarchy() && !object().markedForDestroy();
 }
 
-ControlLook Selectable::look() const { return lookOf(isInteractable(), hovered_, pressed_); }
+ControlLook Selectable::look() const { return lookOf(isInteractable(), hovered_, held()); }
+
+bool Selectable::heldBy(int pointer) const {
+  return std::find(holders_.begin(), holders_.end(), pointer) != holders_.end();
+}
+
+void Selectable::setInteractable(bool on) {
+  interactable = on;
+  if (!on) releaseAll();
+}
 
 Graphic* Selectable::graphic() const {
   if (Graphic* g = targetGraphic.get()) return g;
@@ -20,14 +32,48 @@ void Selectable::refreshLook() {
   if (Graphic* g = graphic()) g->setLookTint(colors.forLook(look()));
 }
 
-void Selectable::pointerDown(Vec2) { pressed_ = true; }
-void Selectable::pointerUp() { pressed_ = false; }
+void Selectable::pointerDown(Vec2 p, int pointer) {
+  const bool first = holders_.empty();
+  if (!heldBy(pointer)) holders_.push_back(pointer);
+  pointerPressed(p);
+  if (first) holdStarted();
+}
+
+bool Selectable::pointerUp(int pointer) {
+  auto it = std::find(holders_.begin(), holders_.end(), pointer);
+  if (it == holders_.end()) return false;
+  holders_.erase(it);
+  if (holders_.empty()) holdEnded();
+  return true;
+}
+
+void Selectable::releaseAll() {
+  if (holders_.empty()) return;
+  holders_.clear();
+  holdEnded();
+}
 
 void Button::pointerClick() { onClick.invoke(); }
 
+void Button::holdStarted() {
+  heldKey_ = touchKey;
+  if (heldKey_ >= 0) Input::state().touchPress(heldKey_);
+  onPress.invoke();
+}
+
+void Button::holdEnded() {
+  // The key pressed at the start, even if touchKey was changed meanwhile.
+  if (heldKey_ >= 0) Input::state().touchRelease(heldKey_);
+  heldKey_ = -1;
+  onRelease.invoke();
+}
+
 void Button::describe(TypeBuilder<Button>& t) {
   describeSelectable(t);
-  t.field("onClick", &Button::onClick);
+  t.field("onClick", &Button::onClick)
+      .field("onPress", &Button::onPress)
+      .field("onRelease", &Button::onRelease)
+      .field("touchKey", &Button::touchKey);
   t.op("Click", ParamKind::None, [](Button& b, const Arg&) { b.pointerClick(); });
 }
 
@@ -46,11 +92,6 @@ void Slider::setFromPointer(Vec2 p) {
   const Rect r = layoutRectOf(object());
   if (r.w <= 0) return;
   setValue(range().fromNormalized((p.x - r.x) / r.w));
-}
-
-void Slider::pointerDown(Vec2 p) {
-  Selectable::pointerDown(p);
-  setFromPointer(p);
 }
 
 void Slider::pointerDrag(Vec2 p) { setFromPointer(p); }

@@ -1,5 +1,7 @@
 #pragma once
 // Controls the pointer works: buttons and sliders.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/events.h"
 #include "platform/core/type_registry.h"
@@ -18,21 +20,34 @@ class Selectable : public Component {
   Ref<Graphic> targetGraphic;
 
   bool hovered() const { return hovered_; }
-  // Held down by a pointer that went down on it.
-  bool held() const { return pressed_; }
+  // Held down by at least one pointer that went down on it.
+  bool held() const { return !holders_.empty(); }
+  bool heldBy(int pointer) const;
   ControlLook look() const;
   bool isInteractable() const;  // interactable, enabled and active
-  void setInteractable(bool on) { interactable = on; }
+  // Turning it off lets go of the control at once.
+  void setInteractable(bool on);
   Graphic* graphic() const;
 
   // Pointer steps; the UI system and the console's click call these.
-  virtual void pointerDown(Vec2 canvasPoint);
+  // `pointer` tells the fingers apart (0 is the mouse). A control held by
+  // several pointers starts its hold with the first and ends it when the
+  // last one lets go.
+  void pointerDown(Vec2 canvasPoint, int pointer = 0);
+  // False when that pointer was not holding the control (it was let go
+  // already, e.g. because the control was hidden meanwhile).
+  bool pointerUp(int pointer = 0);
+  // Lets go of every pointer at once, ending the hold.
+  void releaseAll();
   virtual void pointerDrag(Vec2 canvasPoint) {}
-  virtual void pointerUp();
   virtual void pointerClick() {}
   void setHovered(bool on) { hovered_ = on; }
   // Sets the target graphic's tint from the current look.
   void refreshLook();
+
+  // A control hidden, disabled or destroyed while held is let go, so its
+  // hold always ends once.
+  void onDisable() override { releaseAll(); }
 
  protected:
   template <class T>
@@ -54,16 +69,38 @@ class Selectable : public Component {
     t.op("SetInteractable", ParamKind::Bool, [](T& c, const Arg& a) { c.setInteractable(std::get<bool>(a)); });
   }
 
+  // Each pointer going down on the control.
+  virtual void pointerPressed(Vec2 canvasPoint) {}
+  // The first pointer went down / the last one let go.
+  virtual void holdStarted() {}
+  virtual void holdEnded() {}
+
  private:
   bool hovered_ = false;
-  bool pressed_ = false;
+  std::vector<int> holders_;  // pointers holding the control
 };
 
+// onClick runs when a pointer that went down on the button is released over
+// it. onPress and onRelease frame the hold: onPress when the first pointer
+// goes down on it, onRelease exactly once when the last one lets go - lifted
+// anywhere, gone from the screen, or because the button was hidden, disabled
+// or destroyed meanwhile. A button with a touchKey (a key code of the
+// touch-input layer, -1 for none) holds that key down for as long.
 class Button : public Selectable {
  public:
   CallList onClick;
+  CallList onPress;
+  CallList onRelease;
+  int touchKey = -1;
   void pointerClick() override;
   static void describe(TypeBuilder<Button>& t);
+
+ protected:
+  void holdStarted() override;
+  void holdEnded() override;
+
+ private:
+  int heldKey_ = -1;  // the key pressed at the start of this hold
 };
 
 // A value in a range, dragged along the slider's width. Its fill and handle
@@ -96,11 +133,13 @@ class Slider : public Selectable {
   float normalizedValue() const { return range().normalized(value()); }
   SliderRange range() const { return {minValue, maxValue, wholeNumbers}; }
 
-  void pointerDown(Vec2 canvasPoint) override;
   void pointerDrag(Vec2 canvasPoint) override;
   // Moves the fill and handle rectangles to the value.
   void placeParts();
   static void describe(TypeBuilder<Slider>& t);
+
+ protected:
+  void pointerPressed(Vec2 canvasPoint) override { setFromPointer(canvasPoint); }
 
  private:
   void setFromPointer(Vec2 canvasPoint);

@@ -116,19 +116,22 @@ Selectable* UiSystem::pick(const Hit& hits, Vec2 screenPoint, Vec2* canvasPoint)
 
 Selectable* UiSystem::controlAt(Vec2 screenPoint) { return pick(collectHits(), screenPoint, nullptr); }
 
-bool UiSystem::press(Selectable& control, Vec2 canvasPoint) {
+bool UiSystem::press(Selectable& control, Vec2 canvasPoint, int pointer) {
   if (!control.isInteractable()) return false;
-  control.pointerDown(canvasPoint);
+  control.pointerDown(canvasPoint, pointer);
   return true;
 }
 
-void UiSystem::release(Selectable& control, bool releasedOver) {
-  const bool wasHeld = control.held();
-  control.pointerUp();
-  if (wasHeld && releasedOver && control.isInteractable()) control.pointerClick();
+void UiSystem::release(Selectable& control, bool releasedOver, int pointer) {
+  const bool wasHolding = control.pointerUp(pointer);
+  if (wasHolding && releasedOver && control.isInteractable()) control.pointerClick();
 }
 
 void UiSystem::processPointer() {
+  // A held control that stopped being interactable since the last frame
+  // (its flag written directly) is let go before anything else happens.
+  for (auto& [id, h] : held_)
+    if (Selectable* s = h.control.get(); s && !s->isInteractable()) s->releaseAll();
   const Hit hits = collectHits();
   Selectable* hoverNow = nullptr;
   for (const PointerContact& pc : pointer_.contacts) {
@@ -138,14 +141,15 @@ void UiSystem::processPointer() {
     if (pc.id == 0 && !hoverNow) hoverNow = under;
     if (pc.down && !h.wasDown) {
       h.control.reset();
-      if (under && press(*under, cp)) h.control.reset(under);
+      if (under && press(*under, cp, pc.id)) h.control.reset(under);
     } else if (pc.down && h.wasDown) {
       if (Selectable* s = h.control.get()) {
         const Canvas* c = canvasOf(s->object());
-        if (c && s->isInteractable()) s->pointerDrag(toCanvas(pc.position, *c));
+        if (!s->heldBy(pc.id)) h.control.reset();  // let go meanwhile: no more drags
+        else if (c && s->isInteractable()) s->pointerDrag(toCanvas(pc.position, *c));
       }
     } else if (!pc.down && h.wasDown) {
-      if (Selectable* s = h.control.get()) release(*s, under == s);
+      if (Selectable* s = h.control.get()) release(*s, under == s, pc.id);
       h.control.reset();
     }
     h.wasDown = pc.down;
@@ -158,7 +162,7 @@ void UiSystem::processPointer() {
       ++it;
       continue;
     }
-    if (Selectable* s = it->second.control.get()) release(*s, false);
+    if (Selectable* s = it->second.control.get()) release(*s, false, it->first);
     it = held_.erase(it);
   }
   if (hovered_.get() != hoverNow) {
@@ -186,6 +190,9 @@ void UiSystem::beginFrame() { processPointer(); }
 void UiSystem::render() { draw(); }
 
 void UiSystem::sceneChanged() {
+  // Controls that outlive the old scene are let go too.
+  for (auto& [id, h] : held_)
+    if (Selectable* s = h.control.get()) release(*s, false, id);
   held_.clear();
   hovered_.reset();
 }

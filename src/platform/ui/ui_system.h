@@ -74,8 +74,10 @@ class UiSystem : public System {
 
   // The two halves of a click. The pointer and the console's click both go
   // through these, so an inactive or non-interactable control does nothing.
-  static bool press(Selectable& control, Vec2 canvasPoint);
-  static void release(Selectable& control, bool releasedOver);
+  // `pointer` is the contact id (the console uses kConsolePointer).
+  static constexpr int kConsolePointer = -1;
+  static bool press(Selectable& control, Vec2 canvasPoint, int pointer = 0);
+  static void release(Selectable& control, bool releasedOver, int pointer = 0);
 
  private:
   struct Hit {
