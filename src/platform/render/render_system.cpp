@@ -111,7 +111,7 @@ TexturePtr RenderSystem::texture(const std::string& name) {
 const FontPtr& RenderSystem::font() {
   if (!font_ && !fontTried_) {
     fontTried_ = true;
-    font_ = Font::defaultFont(64);
+    font_ = Font::defaultFont();
   }
   return font_;
 }

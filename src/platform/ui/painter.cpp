@@ -5,7 +5,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 
 namespace sl::ui {
 
@@ -149,16 +149,7 @@ void Painter::quad(const Rect& r, Texture* texture, Color c, const Rect& uv) {
 
 Texture* Painter::fontTexture(const Font& font) {
   auto& slot = fontTextures_[&font];
-  if (!slot) {
-    const int n = font.atlasSize();
-    Image atlas(n, n);
-    const auto& alpha = font.atlas();
-    for (std::size_t i = 0; i < alpha.size() && i * 4 + 3 < atlas.rgba.size(); ++i) {
-      atlas.rgba[i * 4 + 0] = atlas.rgba[i * 4 + 1] = atlas.rgba[i * 4 + 2] = 255;
-      atlas.rgba[i * 4 + 3] = alpha[i];
-    }
-    slot = Texture::fromImage(atlas, TextureOptions::screen());
-  }
+  if (!slot) slot = Texture::fromImage(font.atlasImage(), TextureOptions::screen());
   return slot.get();
 }
 

@@ -12,9 +12,11 @@
 #include "platform/render/texture.h"
 #include "platform/ui/geometry.h"
 
-namespace sl::ui {
-
+namespace sl {
 class Font;
+}  // namespace sl
+
+namespace sl::ui {
 
 struct PaintVertex {
   float x, y;     // window pixels

@@ -2,7 +2,7 @@
 
 #include "platform/render/gl.h"
 #include "platform/render/offscreen_context.h"
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/text_layout.h"
 
