@@ -36,10 +36,15 @@ bool writePng(const Image& image, const std::string& path) {
   return true;
 }
 
-static Image fromStb(unsigned char* data, int w, int h, const std::string& what) {
+static void report(const std::string& message, std::string* error) {
+  if (error) *error = message;
+  else Log::error(message);
+}
+
+static Image fromStb(unsigned char* data, int w, int h, const std::string& what, std::string* error) {
   if (!data) {
     const char* why = stbi_failure_reason();
-    Log::error("Could not decode the picture " + what + ": " + (why ? why : "unknown format"));
+    report("Could not decode the picture " + what + ": " + (why ? why : "unknown format"), error);
     return {};
   }
   Image img(w, h);
@@ -48,20 +53,20 @@ static Image fromStb(unsigned char* data, int w, int h, const std::string& what)
   return img;
 }
 
-Image decodeImageFile(const std::string& path) {
+Image decodeImageFile(const std::string& path, std::string* error) {
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  return fromStb(data, w, h, path);
+  return fromStb(data, w, h, path, error);
 }
 
-Image decodeImage(const std::uint8_t* bytes, std::size_t size) {
+Image decodeImage(const std::uint8_t* bytes, std::size_t size, std::string* error) {
   if (!bytes || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
-    Log::error("Could not decode the picture from bytes: no data");
+    report("Could not decode the picture from bytes: no data", error);
     return {};
   }
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
-  return fromStb(data, w, h, "from bytes");
+  return fromStb(data, w, h, "from bytes", error);
 }
 
 }  // namespace sl

@@ -30,8 +30,9 @@ struct Image {
 // Writes a PNG file. False, with a log line, when the file cannot be written.
 bool writePng(const Image& image, const std::string& path);
 // Decodes a picture (PNG, JPEG, ...) from a file or from bytes in memory.
-// An empty image, with a log line, when it cannot be decoded.
-Image decodeImageFile(const std::string& path);
-Image decodeImage(const std::uint8_t* bytes, std::size_t size);
+// An empty image when it cannot be decoded; the reason goes to `error`
+// when given, else to the log.
+Image decodeImageFile(const std::string& path, std::string* error = nullptr);
+Image decodeImage(const std::uint8_t* bytes, std::size_t size, std::string* error = nullptr);
 
 }  // namespace sl

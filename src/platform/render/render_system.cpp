@@ -94,18 +94,12 @@ TexturePtr RenderSystem::texture(const std::string& name) {
   if (!pic.empty()) {
     t = Texture::fromImage(pic, opts);
   } else {
-    std::filesystem::path p = name;
-    if (p.is_relative() && Engine::hasCurrent()) p = Engine::current().content().root() / p;
     // Only files under the content root are read.
-    std::error_code ec;
-    auto root = Engine::hasCurrent() ? std::filesystem::weakly_canonical(Engine::current().content().root(), ec)
-                                     : std::filesystem::path();
-    auto full = std::filesystem::weakly_canonical(p, ec);
-    auto rel = full.lexically_relative(root);
-    if (root.empty() || rel.empty() || *rel.begin() == "..") {
+    const std::string full = contentPicturePath(name);
+    if (full.empty()) {
       Log::error("Texture " + name + " is not a picture name or a file under the content folder");
     } else if (std::filesystem::exists(full)) {
-      t = Texture::fromFile(full.string(), opts);
+      t = Texture::fromFile(full, opts);
     } else {
       Log::error("Texture " + name + " not found");
     }
@@ -117,7 +111,7 @@ TexturePtr RenderSystem::texture(const std::string& name) {
 const FontPtr& RenderSystem::font() {
   if (!font_ && !fontTried_) {
     fontTried_ = true;
-    font_ = Font::defaultFont(64);
+    font_ = Font::defaultFont();
   }
   return font_;
 }

@@ -6,15 +6,16 @@ MeshData buildTextMesh(const Font& font, const std::string& text, const TextMesh
   MeshData m;
   Vec2 size;
   std::vector<GlyphQuad> quads = font.layout(text, &size);
-  if (quads.empty() || font.lineHeight() <= 0) return m;
+  const float lineHeight = font.lineHeight(Font::kBakePixels);
+  if (quads.empty() || lineHeight <= 0) return m;
   // Pixels of the baked font to world units: one line is fontSize * characterSize.
-  float k = o.fontSize * o.characterSize / font.lineHeight();
+  float k = o.fontSize * o.characterSize / lineHeight;
   int a = static_cast<int>(o.anchor);
   int col = a % 3, row = a / 3;
   // Pen space: x right, y down from the first baseline; the text box runs
   // from -ascent to size.y - ascent.
   float left = col == 0 ? 0 : col == 1 ? size.x * 0.5f : size.x;
-  float top = -font.ascent();
+  float top = -font.ascent(Font::kBakePixels);
   float boxY = row == 0 ? top : row == 1 ? top + size.y * 0.5f : top + size.y;
   for (const auto& q : quads) {
     auto at = [&](float px, float py) { return Vec3{(px - left) * k, (boxY - py) * k, 0}; };

@@ -2,26 +2,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "platform/core/content.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/gl_lifetime.h"
 
 namespace sl {
 
-static std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+static std::uint8_t toByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(clamp01(std::isnan(v) ? 0.0f : v) * 255.0f));
+}
 static Pixel toPixel(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
 Texture::Texture(int width, int height, const TextureOptions& options)
     : width_(std::max(1, width)), height_(std::max(1, height)), options_(options), pixels_(width_, height_) {}
 
 Texture::~Texture() {
-  if (id_ && generation_ == gl_lifetime::current()) glDeleteTextures(1, &id_);
+  if (id_ && !foreign_ && generation_ != 0 && generation_ == gl_lifetime::current()) glDeleteTextures(1, &id_);
 }
 
 unsigned Texture::id() const {
+  if (foreign_) return id_;
+  if (gl_lifetime::current() == 0) return 0;  // no live context to upload to
   if (dirty_ || !id_ || generation_ != gl_lifetime::current()) uploadNow();
   return id_;
+}
+
+std::shared_ptr<Texture> Texture::wrapGl(unsigned glName, int width, int height, std::shared_ptr<const void> owner) {
+  auto t = std::make_shared<Texture>(1, 1, TextureOptions::screen());
+  t->pixels_ = Image();
+  t->width_ = std::max(1, width);
+  t->height_ = std::max(1, height);
+  t->id_ = glName;
+  t->foreign_ = true;
+  t->dirty_ = false;
+  t->owner_ = std::move(owner);
+  return t;
 }
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image, const TextureOptions& options) {
@@ -31,13 +50,47 @@ std::shared_ptr<Texture> Texture::fromImage(const Image& image, const TextureOpt
   return t;
 }
 
-std::shared_ptr<Texture> Texture::fromFile(const std::string& path, const TextureOptions& options) {
-  return fromImage(decodeImageFile(path), options);
+std::shared_ptr<Texture> Texture::fromFile(const std::string& path, const TextureOptions& options,
+                                           std::string* error) {
+  return fromImage(decodeImageFile(path, error), options);
 }
 
 std::shared_ptr<Texture> Texture::fromBytes(const std::uint8_t* bytes, std::size_t size,
-                                            const TextureOptions& options) {
-  return fromImage(decodeImage(bytes, size), options);
+                                            const TextureOptions& options, std::string* error) {
+  return fromImage(decodeImage(bytes, size, error), options);
+}
+
+std::shared_ptr<Texture> Texture::fromContent(const std::string& path, const TextureOptions& options,
+                                              std::string* error) {
+  std::string why;
+  const std::string full = contentPicturePath(path, &why);
+  if (full.empty()) {
+    if (error) *error = why;
+    else Log::error(why);
+    return nullptr;
+  }
+  return fromFile(full, options, error);
+}
+
+std::string contentPicturePath(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return std::string();
+  };
+  if (path.empty()) return fail("no picture path given");
+  const std::filesystem::path root = Engine::hasCurrent() ? Engine::current().content().root()
+                                                          : std::filesystem::path(STUNTLINE_CONTENT_DIR);
+  std::filesystem::path p = path;
+  if (p.is_relative()) p = root / p;
+  // Only files under the content root are read: the path is resolved
+  // (links and "..") before it is compared with the root.
+  std::error_code ec;
+  const auto canonicalRoot = std::filesystem::weakly_canonical(root, ec);
+  const auto full = std::filesystem::weakly_canonical(p, ec);
+  const auto rel = full.lexically_relative(canonicalRoot);
+  if (canonicalRoot.empty() || ec || rel.empty() || *rel.begin() == ".." || rel == ".")
+    return fail("picture path must be relative to the content folder and stay inside it: " + path);
+  return full.string();
 }
 
 std::shared_ptr<Texture> Texture::solid(Color c) {
@@ -54,12 +107,22 @@ void Texture::bind(int unit) const {
 
 void Texture::setPixel(int x, int y, Color c) { pixels_.setPixel(x, y, toPixel(c)); }
 
+void Texture::fill(Color c) {
+  const Pixel p = toPixel(c);
+  for (int y = 0; y < pixels_.height; ++y)
+    for (int x = 0; x < pixels_.width; ++x) pixels_.setPixel(x, y, p);
+}
+
 Color Texture::getPixel(int x, int y) const {
   Pixel p = pixels_.pixel(x, y);
   return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
 }
 
 void Texture::upload(const Image& image) {
+  if (foreign_) {
+    Log::error("Texture upload ignored: the texture belongs to another part of the engine");
+    return;
+  }
   if (image.empty()) {
     Log::error("Texture upload ignored: the picture is empty");
     return;
@@ -70,7 +133,9 @@ void Texture::upload(const Image& image) {
   apply();
 }
 
-void Texture::apply() { dirty_ = true; }
+void Texture::apply() {
+  if (!foreign_) dirty_ = true;
+}
 
 void Texture::uploadNow() const {
   if (!id_ || generation_ != gl_lifetime::current()) {
@@ -100,7 +165,7 @@ void Texture::configure() const {
 }
 
 void Texture::setAnisotropy(float a) {
-  if (a == options_.anisotropy) return;
+  if (foreign_ || a == options_.anisotropy) return;
   options_.anisotropy = a;
   dirty_ = true;
 }

@@ -36,17 +36,14 @@ Color Graphic::drawColor() const { return tint(color, lookTint_); }
 
 std::shared_ptr<Texture> contentPicture(const std::string& path, std::string* error) {
   static std::map<std::string, std::weak_ptr<Texture>> cache;
-  // Only plain relative paths inside the content folder are read.
-  if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos) {
-    if (error) *error = "picture path must be relative to the content folder: " + path;
-    return nullptr;
-  }
-  std::filesystem::path root = Engine::hasCurrent() ? Engine::current().content().root()
-                                                    : std::filesystem::path(STUNTLINE_CONTENT_DIR);
-  const std::string full = (root / path).string();
+  // Only files inside the content folder are read.
+  const std::string full = contentPicturePath(path, error);
+  if (full.empty()) return nullptr;
   if (auto hit = cache[full].lock()) return hit;
-  auto t = Texture::fromFile(full, error);
+  std::string why;
+  auto t = Texture::fromFile(full, TextureOptions::screen(), &why);
   if (t) cache[full] = t;
+  else if (error) *error = why;
   return t;
 }
 

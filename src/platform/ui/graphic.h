@@ -7,7 +7,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/fill.h"
 #include "platform/ui/text_layout.h"
-#include "platform/ui/texture.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/ui_codecs.h"
 
 namespace sl::ui {

@@ -7,7 +7,7 @@
 
 #include "platform/core/math.h"
 #include "platform/ui/geometry.h"
-#include "platform/ui/texture.h"
+#include "platform/ui/sprite.h"
 
 namespace sl::ui {
 

@@ -1,10 +1,11 @@
 #include "platform/ui/painter.h"
 
 #include <cstddef>
+#include <stdexcept>
 
 #include <epoxy/gl.h>
 
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 
 namespace sl::ui {
 
@@ -32,48 +33,15 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
-unsigned compile(GLenum kind, const char* src, std::string& error) {
-  const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {0};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("UI shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 Painter::Painter() {
-  GlGeneration::begin();
-  const unsigned vs = compile(GL_VERTEX_SHADER, kVertex, error_);
-  const unsigned fs = vs ? compile(GL_FRAGMENT_SHADER, kFragment, error_) : 0;
-  if (vs && fs) {
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {0};
-      glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-      error_ = std::string("UI shader link: ") + log;
-      glDeleteProgram(program_);
-      program_ = 0;
-    }
+  try {
+    shader_ = std::make_unique<Shader>(kVertex, kFragment);
+  } catch (const std::exception& e) {
+    error_ = std::string("UI shader: ") + e.what();
+    return;
   }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  if (!program_) return;
-  screenLoc_ = glGetUniformLocation(program_, "uScreen");
-  texLoc_ = glGetUniformLocation(program_, "uTex");
 
   GLint prevVao = 0;
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &prevVao);
@@ -89,7 +57,7 @@ Painter::Painter() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PaintVertex, r)));
   glBindVertexArray(static_cast<GLuint>(prevVao));
-  white_ = std::make_shared<Texture>(1, 1, Color::white());
+  white_ = Texture::solid(Color::white());
 }
 
 Painter::~Painter() {
@@ -97,8 +65,7 @@ Painter::~Painter() {
   white_.reset();
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (program_) glDeleteProgram(program_);
-  GlGeneration::end();
+  shader_.reset();
 }
 
 void Painter::begin(int width, int height) {
@@ -106,7 +73,7 @@ void Painter::begin(int width, int height) {
   width_ = width > 0 ? width : 1;
   height_ = height > 0 ? height : 1;
   drawing_ = true;
-  if (!program_) return;
+  if (!shader_) return;
   wasDepth_ = glIsEnabled(GL_DEPTH_TEST);
   wasCull_ = glIsEnabled(GL_CULL_FACE);
   wasBlend_ = glIsEnabled(GL_BLEND);
@@ -124,9 +91,9 @@ void Painter::begin(int width, int height) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, width_, height_);
-  glUseProgram(program_);
-  glUniform2f(screenLoc_, static_cast<float>(width_), static_cast<float>(height_));
-  glUniform1i(texLoc_, 0);
+  shader_->use();
+  shader_->set("uScreen", Vec2{static_cast<float>(width_), static_cast<float>(height_)});
+  shader_->set("uTex", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -136,7 +103,7 @@ void Painter::end() {
   if (!drawing_) return;
   flush();
   drawing_ = false;
-  if (!program_) return;
+  if (!shader_) return;
   if (wasDepth_) glEnable(GL_DEPTH_TEST);
   if (wasCull_) glEnable(GL_CULL_FACE);
   if (!wasBlend_) glDisable(GL_BLEND);
@@ -148,13 +115,13 @@ void Painter::end() {
 }
 
 void Painter::flush() {
-  if (batch_.empty() || !program_) {
+  if (batch_.empty() || !shader_) {
     batch_.clear();
     return;
   }
   Texture* t = batchTexture_ ? batchTexture_ : white_.get();
-  unsigned name = t->glName();
-  if (!name) name = white_->glName();
+  unsigned name = t->id();
+  if (!name) name = white_->id();
   glBindTexture(GL_TEXTURE_2D, name);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(PaintVertex)), batch_.data(),
@@ -182,7 +149,7 @@ void Painter::quad(const Rect& r, Texture* texture, Color c, const Rect& uv) {
 
 Texture* Painter::fontTexture(const Font& font) {
   auto& slot = fontTextures_[&font];
-  if (!slot) slot = Texture::fromAlpha(font.atlasSize(), font.atlasSize(), font.atlas().data());
+  if (!slot) slot = Texture::fromImage(font.atlasImage(), TextureOptions::screen());
   return slot.get();
 }
 

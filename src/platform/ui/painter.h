@@ -1,18 +1,22 @@
 #pragma once
 // Draws 2D triangles in window pixels (origin top left, y down) over
 // whatever is in the current framebuffer: UI widgets, text and full-screen
-// overlay quads. Needs a current OpenGL 3.3 core context while it lives.
+// overlay quads. Needs a current OpenGL 3.3 core context (a window or an
+// offscreen context of the render kind) while it lives.
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/shader.h"
+#include "platform/render/texture.h"
 #include "platform/ui/geometry.h"
-#include "platform/ui/texture.h"
+
+namespace sl {
+class Font;
+}  // namespace sl
 
 namespace sl::ui {
-
-class Font;
 
 struct PaintVertex {
   float x, y;     // window pixels
@@ -28,7 +32,7 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   // False (with error()) when the shader could not be built.
-  bool ok() const { return program_ != 0; }
+  bool ok() const { return shader_ != nullptr; }
   const std::string& error() const { return error_; }
 
   // Starts drawing over a framebuffer of this size; end() flushes and puts
@@ -49,8 +53,8 @@ class Painter {
   void flush();
 
  private:
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0;
-  int screenLoc_ = -1, texLoc_ = -1;
+  std::unique_ptr<Shader> shader_;
+  unsigned vao_ = 0, vbo_ = 0;
   std::string error_;
   bool drawing_ = false;
   int width_ = 0, height_ = 0;

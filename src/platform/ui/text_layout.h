@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 #include "platform/ui/geometry.h"
 
 namespace sl::ui {

@@ -1,7 +1,7 @@
 #include "platform/ui/ui_draw.h"
 
 #include "platform/ui/fill.h"
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/text_layout.h"

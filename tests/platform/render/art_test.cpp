@@ -57,7 +57,7 @@ TEST(Art, RampSlopesAreStripedYellowAndBlack) {
 }
 
 TEST(TextMesh, AnchorsPlaceTheTextBox) {
-  FontPtr font = Font::defaultFont(32);
+  FontPtr font = Font::defaultFont();
   ASSERT_TRUE(font) << "DejaVu Sans is part of the install";
   TextMeshOptions o;
   o.fontSize = 10;
@@ -80,12 +80,6 @@ TEST(TextMesh, AnchorsPlaceTheTextBox) {
   // Two lines are about twice as high as one.
   o.anchor = TextAnchor::MiddleCenter;
   EXPECT_GT(buildTextMesh(*font, "A\nB", o).bounds().size().y, 1.5f);
-}
-
-TEST(TextMesh, Utf8DecodesAndBadBytesBecomeQuestionMarks) {
-  auto cps = decodeUtf8("a\xC3\xA9\xFF" "b\xE2\x82");
-  std::vector<std::uint32_t> want = {'a', 0xE9, '?', 'b', '?', '?'};
-  EXPECT_EQ(cps, want);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "offscreen_gl.h"
-#include "platform/ui/font.h"
+#include "platform/render/gl.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/font.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/text_layout.h"
 
@@ -12,24 +13,29 @@ class PainterTest : public ::testing::Test {
  protected:
   static constexpr int W = 320, H = 180;
   void SetUp() override {
-    if (!gl.ok()) GTEST_SKIP() << "no offscreen GL: " << gl.error();
+    gl = OffscreenContext::tryCreate(W, H);
+    if (!gl) GTEST_SKIP() << "no offscreen GL";
+    gl->bindFramebuffer();
     painter = std::make_unique<Painter>();
     ASSERT_TRUE(painter->ok()) << painter->error();
   }
   void TearDown() override { painter.reset(); }
-  void expectPixel(int x, int y, int r, int g, int b, int tol = 2) {
-    std::uint8_t p[4];
-    gl.read(x, y, p);
-    EXPECT_NEAR(p[0], r, tol) << "at " << x << "," << y;
-    EXPECT_NEAR(p[1], g, tol) << "at " << x << "," << y;
-    EXPECT_NEAR(p[2], b, tol) << "at " << x << "," << y;
+  void clear(Color c) {
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
-  test::OffscreenGl gl{W, H};
+  void expectPixel(int x, int y, int r, int g, int b, int tol = 2) {
+    const Pixel p = gl->readPixels().pixel(x, y);
+    EXPECT_NEAR(p.r, r, tol) << "at " << x << "," << y;
+    EXPECT_NEAR(p.g, g, tol) << "at " << x << "," << y;
+    EXPECT_NEAR(p.b, b, tol) << "at " << x << "," << y;
+  }
+  std::unique_ptr<OffscreenContext> gl;
   std::unique_ptr<Painter> painter;
 };
 
 TEST_F(PainterTest, QuadDrawsInItsWindowRectangleOnly) {
-  gl.clear({0, 0, 1, 1});
+  clear({0, 0, 1, 1});
   painter->begin(W, H);
   painter->quad({40, 20, 100, 50}, nullptr, {1, 0, 0, 1});
   painter->end();
@@ -40,26 +46,26 @@ TEST_F(PainterTest, QuadDrawsInItsWindowRectangleOnly) {
 }
 
 TEST_F(PainterTest, HalfOpaqueBlackOverWhiteReadsHalfGrey) {
-  gl.clear({1, 1, 1, 1});
-  Texture fade(1, 1, {0, 0, 0, 0.5f});
+  clear({1, 1, 1, 1});
+  auto fade = Texture::solid({0, 0, 0, 0.5f});
   painter->begin(W, H);
-  painter->quad({0, 0, float(W), float(H)}, &fade, Color::white());
+  painter->quad({0, 0, float(W), float(H)}, fade.get(), Color::white());
   painter->end();
   expectPixel(W / 2, H / 2, 128, 128, 128, 3);
   expectPixel(0, 0, 128, 128, 128, 3);
 }
 
 TEST_F(PainterTest, TexturePixelChangeShowsAfterApply) {
-  Texture t(1, 1, {0, 1, 0, 1});
+  auto t = Texture::solid({0, 1, 0, 1});
   for (int round = 0; round < 2; ++round) {
-    gl.clear({0, 0, 0, 1});
+    clear({0, 0, 0, 1});
     painter->begin(W, H);
-    painter->quad({0, 0, float(W), float(H)}, &t, Color::white());
+    painter->quad({0, 0, float(W), float(H)}, t.get(), Color::white());
     painter->end();
     if (round == 0) {
       expectPixel(10, 10, 0, 255, 0);
-      t.setPixel(0, 0, {1, 0, 1, 1});
-      t.apply();
+      t->setPixel(0, 0, {1, 0, 1, 1});
+      t->apply();
     } else {
       expectPixel(10, 10, 255, 0, 255);
     }
@@ -68,10 +74,10 @@ TEST_F(PainterTest, TexturePixelChangeShowsAfterApply) {
 
 TEST_F(PainterTest, PictureRowsKeepTheirOrder) {
   // Top row red, bottom row blue: drawn upright in window space.
-  Texture t(1, 2);
+  Texture t(1, 2, TextureOptions::screen());
   t.setPixel(0, 0, {1, 0, 0, 1});
   t.setPixel(0, 1, {0, 0, 1, 1});
-  gl.clear({0, 0, 0, 1});
+  clear({0, 0, 0, 1});
   painter->begin(W, H);
   painter->quad({0, 0, float(W), float(H)}, &t, Color::white());
   painter->end();
@@ -82,7 +88,7 @@ TEST_F(PainterTest, PictureRowsKeepTheirOrder) {
 TEST_F(PainterTest, TextInksInsideItsBoxOnly) {
   const Font* font = Fonts::bold();
   ASSERT_NE(font, nullptr);
-  gl.clear({0, 0, 0, 1});
+  clear({0, 0, 0, 1});
   TextStyle style;
   style.size = 40;
   // Canvas box at scale 1: x 20..300, y (up) 60..120 -> window rows 60..120.
@@ -98,11 +104,10 @@ TEST_F(PainterTest, TextInksInsideItsBoxOnly) {
   painter->triangles(painter->fontTexture(*font), v);
   painter->end();
   int inked = 0, outside = 0;
+  const Image frame = gl->readPixels();
   for (int y = 0; y < H; y += 2)
     for (int x = 0; x < W; x += 2) {
-      std::uint8_t p[4];
-      gl.read(x, y, p);
-      if (p[0] > 128) (y >= 55 && y <= 125 && x >= 15 && x <= 305 ? inked : outside)++;
+      if (frame.pixel(x, y).r > 128) (y >= 55 && y <= 125 && x >= 15 && x <= 305 ? inked : outside)++;
     }
   EXPECT_GT(inked, 50);
   EXPECT_EQ(outside, 0);

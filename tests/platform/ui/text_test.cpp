@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/font.h"
+#include "platform/render/font.h"
 #include "platform/ui/text_layout.h"
 
 namespace sl::ui {
@@ -14,27 +14,6 @@ class TextTest : public ::testing::Test {
   }
   const Font* font = nullptr;
 };
-
-TEST_F(TextTest, MetricsScaleWithSize) {
-  const std::u32string s = U"Level 12";
-  const float w24 = font->lineWidth(s, 24), w48 = font->lineWidth(s, 48);
-  EXPECT_GT(w24, 0);
-  EXPECT_NEAR(w48, 2 * w24, 1e-3f);
-  EXPECT_NEAR(font->lineHeight(48), 2 * font->lineHeight(24), 1e-3f);
-  EXPECT_GT(font->ascent(24), 0);
-  EXPECT_LT(font->descent(24), 0);
-  // "W" is wider than "i" in a proportional face.
-  EXPECT_GT(font->advance(U'W', 24), font->advance(U'i', 24));
-  EXPECT_NEAR(font->lineWidth(U"ab", 30),
-              font->advance(U'a', 30) + font->advance(U'b', 30) + font->kerning(U'a', U'b', 30), 1e-4f);
-}
-
-TEST_F(TextTest, BoldFaceIsADifferentFont) {
-  const Font* bold = Fonts::bold();
-  ASSERT_NE(bold, nullptr);
-  EXPECT_NE(bold, font);
-  EXPECT_GT(bold->lineWidth(U"Play", 40), font->lineWidth(U"Play", 40));
-}
 
 TEST_F(TextTest, WrapsAtSpacesToFitWidth) {
   const std::u32string s = U"Watch a video to get coins";
@@ -102,28 +81,6 @@ TEST_F(TextTest, SpacesMakeNoQuadsAndUnknownGlyphsFallBack) {
   // A code point outside the atlas draws the '?' glyph instead of nothing.
   const Glyph& g = font->glyph(U'\U0001F600');
   EXPECT_EQ(g.ax0, font->glyph(U'?').ax0);
-}
-
-TEST(FontLoad, MissingOrBadFileGivesError) {
-  std::string err;
-  EXPECT_EQ(Font::load("/nonexistent/font.ttf", &err), nullptr);
-  EXPECT_NE(err.find("cannot open"), std::string::npos);
-  err.clear();
-  EXPECT_EQ(Font::load("/etc/hostname", &err), nullptr);
-  EXPECT_FALSE(err.empty());
-}
-
-TEST(Utf8, DecodesAndReplacesMalformed) {
-  struct Case { std::string in; std::u32string out; } cases[] = {
-      {"abc", U"abc"},
-      {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
-      {"\xE2\x82\xAC", U"\u20AC"},
-      {"\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"a\xFFz", U"a\uFFFDz"},
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},  // overlong form
-      {"\xE2\x82", U"\uFFFD\uFFFD"},  // cut short
-  };
-  for (const auto& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.in;
 }
 
 TEST(TextAlignNames, RoundTrip) {

@@ -166,7 +166,7 @@ TEST_F(UiScene, MissingPictureLogsAndShowsNoSprite) {
   image->spritePath = "../../etc/passwd";
   EXPECT_FALSE(image->hasSprite());
   EXPECT_TRUE(logHas("relative to the content folder"));
-  auto sprite = ui::Sprite::whole(std::make_shared<ui::Texture>(4, 2), {0.5f, 0.5f}, 32);
+  auto sprite = ui::Sprite::whole(std::make_shared<Texture>(4, 2), {0.5f, 0.5f}, 32);
   image->setSprite(sprite);
   EXPECT_TRUE(image->hasSprite());
   EXPECT_FLOAT_EQ(image->sprite()->aspect(), 2.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "offscreen_gl.h"
+#include "platform/render/gl.h"
+#include "platform/render/offscreen_context.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/painter.h"
 #include "ui_scene_fixture.h"
@@ -11,11 +12,11 @@ namespace {
 // A drawing-pass behaviour that lays a 1 x 1 texture over the whole window,
 // as a screen fade does.
 struct FadeQuad : Behaviour {
-  ui::Texture texture{1, 1, {0, 0, 0, 0.5f}};
+  TexturePtr texture = Texture::solid({0, 0, 0, 0.5f});
   int drawn = 0;
   void onDraw() override {
     const ui::Rect all{0, 0, float(ui::Overlay::screenWidth()), float(ui::Overlay::screenHeight())};
-    if (ui::Overlay::drawTexture(all, texture)) ++drawn;
+    if (ui::Overlay::drawTexture(all, *texture)) ++drawn;
   }
 };
 
@@ -24,7 +25,9 @@ class UiDraw : public UiScene {
   static constexpr int W = 320, H = 180;  // a quarter of the reference canvas
   void SetUp() override {
     UiScene::SetUp();
-    if (!gl.ok()) GTEST_SKIP() << "no offscreen GL: " << gl.error();
+    gl = OffscreenContext::tryCreate(W, H);
+    if (!gl) GTEST_SKIP() << "no offscreen GL";
+    gl->bindFramebuffer();
     uiSystem.setScreenSize(W, H);
     ASSERT_TRUE(uiSystem.enableDrawing());
   }
@@ -33,18 +36,18 @@ class UiDraw : public UiScene {
     UiScene::TearDown();
   }
   void frame() {
-    gl.clear({1, 1, 1, 1});
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     engine.frame(1.0 / 60);
   }
   void expectPixel(float canvasX, float canvasY, int r, int g, int b, int tol = 3) {
     const Vec2 p = at(canvasX, canvasY);
-    std::uint8_t px[4];
-    gl.read(int(p.x), int(p.y), px);
-    EXPECT_NEAR(px[0], r, tol) << "canvas " << canvasX << "," << canvasY;
-    EXPECT_NEAR(px[1], g, tol) << "canvas " << canvasX << "," << canvasY;
-    EXPECT_NEAR(px[2], b, tol) << "canvas " << canvasX << "," << canvasY;
+    const Pixel px = gl->readPixels().pixel(int(p.x), int(p.y));
+    EXPECT_NEAR(px.r, r, tol) << "canvas " << canvasX << "," << canvasY;
+    EXPECT_NEAR(px.g, g, tol) << "canvas " << canvasX << "," << canvasY;
+    EXPECT_NEAR(px.b, b, tol) << "canvas " << canvasX << "," << canvasY;
   }
-  OffscreenGl gl{W, H};
+  std::unique_ptr<OffscreenContext> gl;
 };
 
 TEST_F(UiDraw, ImagesDrawInTheirRectsInTreeOrder) {
@@ -79,8 +82,8 @@ TEST_F(UiDraw, DrawingPassQuadCoversSceneAndUi) {
 
 TEST_F(UiDraw, DrawingPassTakesTexturesMadeElsewhere) {
   // A GL texture from another part of the engine, known only by its GL name.
-  ui::Texture green(1, 1, {0, 1, 0, 1});
-  const unsigned name = green.glName();
+  auto green = Texture::solid({0, 1, 0, 1});
+  const unsigned name = green->id();
   ASSERT_NE(name, 0u);
   struct Quad : Behaviour {
     unsigned gl = 0;
@@ -97,12 +100,11 @@ TEST_F(UiDraw, LabelTextInksInsideItsButton) {
   engine.find("Canvas/Shop")->setActive(false);
   frame();
   int white = 0;
+  const Image shot = gl->readPixels();
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      std::uint8_t px[4];
-      gl.read(x, y, px);
       const bool inButton = x >= 123 && x < 197 && y >= 78 && y < 102;
-      if (inButton && px[0] > 200) ++white;
+      if (inButton && shot.pixel(x, y).r > 200) ++white;
     }
   EXPECT_GT(white, 10) << "the white label shows on the black button";
 }
