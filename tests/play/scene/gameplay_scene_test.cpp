@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,10 +112,16 @@ TEST_F(GamePlayContent, SceneAndEveryListedTemplateBuildWithWhatPlayNeeds) {
     ASSERT_TRUE(root);
     std::map<std::string, int> tags;
     int fails = 0, wins = 0;
+    std::vector<float> checkpoints;
+    float goal = std::numeric_limits<float>::max();
     walk(*root, [&](const sl::Object& o) {
       ++tags[o.tag()];
       fails += o.findComponentByTypeName("LevelFailCollider") != nullptr;
-      wins += o.findComponentByTypeName("WinTrigger") != nullptr;
+      const bool win = o.findComponentByTypeName("WinTrigger") != nullptr;
+      wins += win;
+      const float z = o.transform().position().z;
+      if (o.tag() == "Respawn") checkpoints.push_back(z);
+      if (win || o.tag() == "Explosion" || o.tag() == "OtherPoint") goal = std::min(goal, z);
     });
     if (l.role == "vehicle") {
       ++vehicles;
@@ -140,12 +147,18 @@ TEST_F(GamePlayContent, SceneAndEveryListedTemplateBuildWithWhatPlayNeeds) {
       if (l.environment == 1) {
         EXPECT_EQ(tags["OtherPoint"], 1);
       }
+      // A fall never sends the player back more than 200 m of course.
+      std::sort(checkpoints.begin(), checkpoints.end());
+      checkpoints.push_back(goal);
+      for (std::size_t i = 1; i < checkpoints.size(); ++i)
+        EXPECT_LE(checkpoints[i] - checkpoints[i - 1], 200.0f) << "no checkpoint between z " << checkpoints[i - 1]
+                                                              << " and " << checkpoints[i];
     }
   }
   EXPECT_GE(vehicles, 3);
   EXPECT_GE(bikeQuads, 1);
-  EXPECT_GE(levels[0], 3);
-  EXPECT_GE(levels[1], 3);
+  // As many levels per environment as the level selection has buttons.
+  for (int e = 0; e < 4; ++e) EXPECT_EQ(levels[e], 15) << "environment " << e;
 }
 
 // Plays a level with the autopilot until the reward is paid or it fails.
@@ -236,6 +249,9 @@ TEST_F(GamePlayContent, AutoplayLayerReportsTheWonLevelOnOneLineAndQuits) {
 struct LevelRun {
   int environment, level, vehicle;
 };
+void PrintTo(const LevelRun& r, std::ostream* os) {
+  *os << "env " << r.environment << " level " << r.level << " vehicle " << r.vehicle;
+}
 class EveryLevel : public AutopilotRun, public ::testing::WithParamInterface<LevelRun> {};
 
 TEST_P(EveryLevel, IsWonByTheAutopilot) {
@@ -247,11 +263,24 @@ TEST_P(EveryLevel, IsWonByTheAutopilot) {
               r.environment, r.level, r.vehicle, o.won, o.seconds, o.coins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
-                         ::testing::Values(LevelRun{0, 1, 0}, LevelRun{0, 2, 0}, LevelRun{1, 0, 0}, LevelRun{1, 1, 0}, LevelRun{1, 2, 0},
-                                           LevelRun{2, 0, 0}, LevelRun{2, 1, 0}, LevelRun{3, 0, 0}, LevelRun{3, 1, 0}));
+// Every level of environments 0-3 but the first (won above), one test case
+// each so that they run side by side.
+std::vector<LevelRun> shippedLevels() {
+  std::vector<LevelRun> runs;
+  for (int e = 0; e < 4; ++e)
+    for (int l = 0; l < 15; ++l)
+      if (e != 0 || l != 0) runs.push_back({e, l, 0});
+  return runs;
+}
+std::string levelRunName(const ::testing::TestParamInfo<LevelRun>& info) {
+  return "Env" + std::to_string(info.param.environment) + "Level" + std::to_string(info.param.level) + "Vehicle" +
+         std::to_string(info.param.vehicle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::ValuesIn(shippedLevels()), levelRunName);
 INSTANTIATE_TEST_SUITE_P(Vehicles, EveryLevel,
-                         ::testing::Values(LevelRun{0, 0, 1}, LevelRun{0, 0, 2}, LevelRun{0, 0, 3}, LevelRun{1, 0, 2}));
+                         ::testing::Values(LevelRun{0, 0, 1}, LevelRun{0, 0, 2}, LevelRun{0, 0, 3}, LevelRun{1, 0, 2}),
+                         levelRunName);
 
 }  // namespace
 }  // namespace play::test
