@@ -667,12 +667,17 @@ class Level:
             self.cities.append(self.add(obj(self.name("CityMarker"), pos=[(-1) ** i * 48, 0, i * 170 + 40],
                                             rot=[0, 0, 0]))["name"])
         points = [{"position": r([x, y, z], 2), "speed": s, "nitro": bool(n)} for (x, y, z, s, n) in self.path]
-        root = obj(CONTROLLER, comps=[
+        comps = [
             {"type": "LevelController", "playerPositionToInstantiate": ref(CONTROLLER + "/PlayerStart"),
              "CitiesToInstantiate": [ref(CONTROLLER + "/" + c) for c in self.cities],
              "levelCompleteReward": self.reward, "enemyKillReward": 20},
-            {"type": "AutopilotPath", "title": self.title, "points": points}],
-            children=self.children)
+            {"type": "AutopilotPath", "title": self.title, "points": points}]
+        if self.has_enemies:
+            # The grunts walk a navigation mesh of the level's own decks and pads,
+            # built once the level stands.
+            comps.append({"type": "NavMeshBuilder", "buildOnStart": True, "delayFrames": 1, "wholeScene": False,
+                          "agentRadius": 0.5, "cellSize": 0.5})
+        root = obj(CONTROLLER, comps=comps, children=self.children)
         write(path, root)
         return path
 
@@ -874,7 +879,7 @@ def env3_levels():
     out = []
     lv = Level(3, 0, "Arena Rush", width=22)
     lv.road(60, coins=3)
-    lv.enemies(dz=30, count=6)
+    lv.enemies(dz=30, count=6, on_line=True, at_once=3, interval=2, radius=5, wait=2)
     lv.road(80, coins=3)
     lv.jump(15, 4.5, 27)
     lv.road(60, coins=3)
@@ -882,7 +887,7 @@ def env3_levels():
     out.append(lv.build())
     lv = Level(3, 1, "Last Stand", width=22)
     lv.road(50, coins=2)
-    lv.enemies(dz=20, count=8)
+    lv.enemies(dz=20, count=8, on_line=True, at_once=3, interval=2, radius=5, wait=2)
     lv.road(90, coins=4, x_shift=4)
     lv.jump(16, 5, 28, gap_zone="Paachute")
     lv.road(40, coins=3)

@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_mesh_builder.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_types.h"
@@ -24,6 +25,7 @@
 #include "platform/vehicle/vehicle_types.h"
 #include "play/autopilot.h"
 #include "play/autoplay_layer.h"
+#include "play/enemies.h"
 #include "play/play_types.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
@@ -166,6 +168,7 @@ struct Outcome {
   bool won = false, failed = false;
   double seconds = 0;
   int coins = 0;
+  int kills = 0;
 };
 
 class AutopilotRun : public GamePlayContent {
@@ -200,6 +203,7 @@ class AutopilotRun : public GamePlayContent {
     }
     out.seconds = engine.time().gameTime - start;
     out.coins = sl::PlayerPrefsHandler::Coins - coinsBefore;
+    if (auto* state = GameStateHandler::Instance()) out.kills = state->enemiesKilled;
     engine.removeSystem(&input);
     return out;
   }
@@ -213,6 +217,34 @@ TEST_F(AutopilotRun, WinsTheFirstLevelOfEnvironmentZero) {
   EXPECT_GE(o.coins, 1000);
   std::printf("[ autopilot ] env 0 level 0 won=%d in %.1f s of game time, paid %d coins\n", o.won, o.seconds,
               o.coins);
+}
+
+// With the level's navigation mesh built, a spawned grunt walks towards the
+// (waiting) player's vehicle.
+TEST_F(AutopilotRun, ArenaGruntWalksTheMeshTowardsThePlayer) {
+  sl::PlayerPrefsHandler::SelectedEnvironment = 3;
+  sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
+  sl::PhysicsSystem physics(engine);
+  ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+  auto* builder = engine.findFirst<sl::NavMeshBuilder>();
+  ASSERT_NE(builder, nullptr) << "a level with an enemy group carries a NavMeshBuilder";
+  EnemyChaser* grunt = nullptr;
+  while (!grunt && engine.time().gameTime < 15) {
+    engine.runFrames(10);
+    grunt = engine.findFirst<EnemyChaser>();
+  }
+  ASSERT_NE(grunt, nullptr) << "no grunt spawned";
+  EXPECT_TRUE(builder->built());
+  EXPECT_GT(builder->lastTriangleCount(), 0u);
+  ASSERT_NE(PlayerDead::Instance(), nullptr);
+  sl::Ref<EnemyChaser> ref(grunt);
+  const sl::Vec3 player = PlayerDead::Instance()->transform().position();
+  const sl::Vec3 from = grunt->transform().position();
+  engine.runFrames(120);  // two seconds of game time
+  ASSERT_TRUE(ref) << "the grunt is gone";
+  const sl::Vec3 to = ref->transform().position();
+  EXPECT_GT(sl::distance(from, to), 3.0f) << "the grunt stood still";
+  EXPECT_LT(sl::distance(to, player), sl::distance(from, player) - 3.0f) << "the grunt did not close in";
 }
 
 TEST_F(GamePlayContent, AutoplayLayerReportsTheWonLevelOnOneLineAndQuits) {
@@ -259,6 +291,10 @@ TEST_P(EveryLevel, IsWonByTheAutopilot) {
   Outcome o = play(r.environment, r.level, r.vehicle, 300);
   EXPECT_TRUE(o.won) << "failed panel: " << o.failed << " after " << o.seconds << " s";
   EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(r.environment), r.level + 2);
+  // Arena levels are won by running down the first grunt on the road.
+  if (r.environment == 3) {
+    EXPECT_GE(o.kills, 1);
+  }
   std::printf("[ autopilot ] env %d level %d vehicle %d won=%d in %.1f s of game time, paid %d coins\n",
               r.environment, r.level, r.vehicle, o.won, o.seconds, o.coins);
 }
