@@ -1055,7 +1055,8 @@ def write_scene():
     objects = [
         obj("Main Camera", tag="MainCamera", pos=[0, 4, -8], comps=[
             {"type": "Camera", "depth": 0, "fieldOfView": 60, "farClip": 1500},
-            {"type": "FollowCamera", "followHeight": 2.8, "followDistance": 7, "damping": 4, "lookHeight": 1}], children=[
+            {"type": "FollowCamera", "followHeight": 2.8, "followDistance": 7, "damping": 4, "lookHeight": 1},
+            {"type": "ChaseCameraView"}], children=[
             obj("SpeedLines", pos=[0, 0, 6], comps=[particles([1, 1, 1, 0.8], [1, 1, 1, 0], rate=80, lifetime=0.3, speed=-25,
                                                                 spread=50, size=(0.08, 0.02))])]),
         obj("ProgressCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[

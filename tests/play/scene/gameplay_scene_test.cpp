@@ -219,6 +219,16 @@ TEST_F(AutopilotRun, WinsTheFirstLevelOfEnvironmentZero) {
               o.coins);
 }
 
+// The follow camera shows the vehicle's chase view (its eased field of view).
+TEST_F(AutopilotRun, MainCameraShowsTheChaseView) {
+  sl::PhysicsSystem physics(engine);
+  ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+  sl::Object* cam = engine.find("Main Camera");
+  ASSERT_NE(cam, nullptr);
+  EXPECT_NE(cam->findComponentByTypeName("ChaseCameraView"), nullptr);
+  EXPECT_NE(cam->findComponentByTypeName("FollowCamera"), nullptr);
+}
+
 // With the level's navigation mesh built, a spawned grunt walks towards the
 // (waiting) player's vehicle.
 TEST_F(AutopilotRun, ArenaGruntWalksTheMeshTowardsThePlayer) {
