@@ -951,10 +951,11 @@ def write_scene():
     countdown = obj("CountDown", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
         label(n, t, [0.5, 0.5], [0.5, 0.5], [0, 40], [600, 260], fsize=200, color=c, bold=True, active=False)
         for n, t, c in (("Three", "3", YELLOW), ("Two", "2", YELLOW), ("One", "1", YELLOW), ("Go", "GO!", [0.3, 1, 0.4]))])
-    nos_bar = obj("NosBar", comps=[rect([1, 0], [1, 0], [-200, 230], [300, 34]), image([0, 0, 0, 0.55])], children=[
+    # The gauge sits right above the nitro button, clear of the driving controls.
+    nos_bar = obj("NosBar", comps=[rect([1, 0], [1, 0], [-110, 232], [200, 30]), image([0, 0, 0, 0.55])], children=[
         obj("Gauge", comps=[rect([0, 0], [1, 1], [0, 0], [-8, -8]),
                             image(CYAN, fillMethod="Horizontal", fillOrigin=0), {"type": "HealthBarScript", "maxHealth": 100}]),
-        label("Caption", "NITRO", [0, 0.5], [0, 0.5], [-60, 0], [100, 34], fsize=22, color=CYAN, bold=True)])
+        label("Caption", "NITRO", [0.5, 1], [0.5, 1], [0, 18], [200, 30], fsize=22, color=CYAN, bold=True)])
     hud_children = hearts + [
         label("CoinCounter", "0", [1, 1], [1, 1], [-230, -44], [200, 56], fsize=40, color=GOLD, align="MiddleRight",
               bold=True),
@@ -1034,18 +1035,19 @@ def write_scene():
 
     controls = "DrivingCanvas/Controls"
 
-    def drive_button(name, caption, pos, amin):
+    def drive_button(name, caption, pos, amin, size=(130, 130), fsize=44):
         # Held down: the control's Down operation on press, its Up on release.
         hold = {"type": "Button", "onPress": [call(ref(controls), "DrivingControls", name + "Down")],
                 "onRelease": [call(ref(controls), "DrivingControls", name + "Up")]}
-        return obj(name, comps=[rect(amin, amin, pos, [130, 130]), image([1, 1, 1, 0.35]), hold],
-                   children=[obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(caption, 44, WHITE, bold=True)])])
+        return obj(name, comps=[rect(amin, amin, pos, list(size)), image([1, 1, 1, 0.35]), hold],
+                   children=[obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(caption, fsize, WHITE, bold=True)])])
     driving = obj("DrivingCanvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 0}], children=[
         obj("Controls", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), {"type": "DrivingControls"}], children=[
             drive_button("Left", "<", [90, 90], [0, 0]),
             drive_button("Right", ">", [240, 90], [0, 0]),
-            drive_button("Brake", "BRAKE", [-300, 90], [1, 0]),
-            drive_button("Gas", "GAS", [-300, 240], [1, 0])])])
+            # Along the bottom, left of the nitro button: brake, then gas nearest the thumb.
+            drive_button("Brake", "BRAKE", [-465, 90], [1, 0], size=(150, 130), fsize=32),
+            drive_button("Gas", "GAS", [-300, 90], [1, 0], size=(150, 130), fsize=32)])])
 
     start_area = obj("StartArea", active=False, children=[
         obj("Banner", pos=[0, 0, 14], comps=[mesh("finish", [18, 8, 1], color=[0.3, 0.8, 1])]),
