@@ -3,7 +3,8 @@
 asset, vehicles, environments, levels and props, as JSON under content/.
 
 Run from anywhere:  python3 scripts/gen_content.py
-The outputs are committed; run it again after changing a layout here.
+The outputs are committed; run it again after changing a layout here. The JSON
+builder helpers it shares with the other generator are in content_common.py.
 
 Conventions: y is up, a level runs along +z from the player's marker near the
 origin, road decks have their top at the deck height, a vehicle's root sits
@@ -16,49 +17,15 @@ import math
 import os
 import random
 
+from content_common import Helpers, call, ref
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 G = 9.81
-WRITTEN = []
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path + ".json")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-    WRITTEN.append(path)
-
-
-def r(v, n=3):
-    if isinstance(v, (list, tuple)):
-        return [r(x, n) for x in v]
-    return round(float(v), n)
+H = Helpers(ROOT, keep_ints=False)
+write, r, obj, mesh, text, image = H.write, H.r, H.obj, H.mesh, H.text, H.image
 
 
 # ---------------------------------------------------------------- objects
-
-def obj(name, pos=None, rot=None, scale=None, tag=None, active=None, comps=None, children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = r(pos)
-    if rot is not None:
-        t["rotation"] = r(rot)
-    if scale is not None:
-        t["scale"] = r(scale)
-    if t:
-        o["transform"] = t
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
 
 def use(template, name, pos=None, rot=None, tag=None, active=None, comps=None):
     o = {"template": template, "name": name}
@@ -75,43 +42,8 @@ def use(template, name, pos=None, rot=None, tag=None, active=None, comps=None):
     return o
 
 
-def ref(path):
-    return {"ref": path}
-
-
 def tpl(path):
     return {"template": path}
-
-
-def call(target, component, method, arg=None):
-    c = {"target": target, "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def mesh(kind, size=None, color=None, texture=None, seed=None, scale_uv=None, lit=None, blend=None,
-         double=None, enabled=None):
-    m = {"type": "MeshRenderer", "mesh": kind}
-    if size is not None:
-        m["size"] = r(size)
-    if color is not None:
-        m["color"] = r(color)
-    if texture:
-        m["texture"] = texture
-    if seed is not None:
-        m["seed"] = seed
-    if scale_uv is not None:
-        m["textureScale"] = r(scale_uv)
-    if lit is not None:
-        m["lit"] = lit
-    if blend is not None:
-        m["blend"] = blend
-    if double is not None:
-        m["doubleSided"] = double
-    if enabled is not None:
-        m["enabled"] = enabled
-    return m
 
 
 def box(size, center=None, trigger=False):
@@ -905,19 +837,6 @@ def rect(amin, amax, pos, size, pivot=None):
     return c
 
 
-def text(t, size=28, color=WHITE, align="MiddleCenter", bold=False):
-    c = {"type": "Text", "text": t, "fontSize": size, "color": r(color), "alignment": align}
-    if bold:
-        c["bold"] = True
-    return c
-
-
-def image(color, **kw):
-    c = {"type": "Image", "color": r(color)}
-    c.update(kw)
-    return c
-
-
 def label(name, t, amin, amax, pos, size, fsize=28, color=WHITE, align="MiddleCenter", bold=False, active=None):
     return obj(name, active=active, comps=[rect(amin, amax, pos, size), text(t, fsize, color, align, bold)])
 
@@ -1109,7 +1028,7 @@ def main():
              "ENV_4_levels": [tpl(p) for p in env3_levels() + generated_levels(3, 2, arena_level)]}
     write("data/templates", lists)
     write_scene()
-    print("wrote %d files under %s" % (len(WRITTEN), os.path.normpath(ROOT)))
+    print("wrote %d files under %s" % (len(H.written), os.path.normpath(ROOT)))
 
 
 if __name__ == "__main__":
