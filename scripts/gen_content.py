@@ -3,7 +3,8 @@
 asset, vehicles, environments, levels and props, as JSON under content/.
 
 Run from anywhere:  python3 scripts/gen_content.py
-The outputs are committed; run it again after changing a layout here.
+The outputs are committed; run it again after changing a layout here. The JSON
+builder helpers it shares with the other generator are in content_common.py.
 
 Conventions: y is up, a level runs along +z from the player's marker near the
 origin, road decks have their top at the deck height, a vehicle's root sits
@@ -14,50 +15,17 @@ whether to hold nitro there.
 import json
 import math
 import os
+import random
+
+from content_common import Helpers, call, ref
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 G = 9.81
-WRITTEN = []
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path + ".json")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-    WRITTEN.append(path)
-
-
-def r(v, n=3):
-    if isinstance(v, (list, tuple)):
-        return [r(x, n) for x in v]
-    return round(float(v), n)
+H = Helpers(ROOT, keep_ints=False)
+write, r, obj, mesh, text, image = H.write, H.r, H.obj, H.mesh, H.text, H.image
 
 
 # ---------------------------------------------------------------- objects
-
-def obj(name, pos=None, rot=None, scale=None, tag=None, active=None, comps=None, children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = r(pos)
-    if rot is not None:
-        t["rotation"] = r(rot)
-    if scale is not None:
-        t["scale"] = r(scale)
-    if t:
-        o["transform"] = t
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
 
 def use(template, name, pos=None, rot=None, tag=None, active=None, comps=None):
     o = {"template": template, "name": name}
@@ -74,43 +42,8 @@ def use(template, name, pos=None, rot=None, tag=None, active=None, comps=None):
     return o
 
 
-def ref(path):
-    return {"ref": path}
-
-
 def tpl(path):
     return {"template": path}
-
-
-def call(target, component, method, arg=None):
-    c = {"target": target, "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def mesh(kind, size=None, color=None, texture=None, seed=None, scale_uv=None, lit=None, blend=None,
-         double=None, enabled=None):
-    m = {"type": "MeshRenderer", "mesh": kind}
-    if size is not None:
-        m["size"] = r(size)
-    if color is not None:
-        m["color"] = r(color)
-    if texture:
-        m["texture"] = texture
-    if seed is not None:
-        m["seed"] = seed
-    if scale_uv is not None:
-        m["textureScale"] = r(scale_uv)
-    if lit is not None:
-        m["lit"] = lit
-    if blend is not None:
-        m["blend"] = blend
-    if double is not None:
-        m["doubleSided"] = double
-    if enabled is not None:
-        m["enabled"] = enabled
-    return m
 
 
 def box(size, center=None, trigger=False):
@@ -190,7 +123,8 @@ def write_props():
              "color": r(YELLOW)}])]))
     write("templates/props/enemy_grunt", obj("Grunt", comps=[
         {"type": "RigidBody", "mass": 80, "isKinematic": True, "useGravity": False},
-        {"type": "CapsuleCollider", "radius": 0.6, "height": 2, "center": [0, 1, 0]},
+        # A trigger: a vehicle drives through a grunt; how fast decides who is hurt.
+        {"type": "CapsuleCollider", "radius": 0.8, "height": 2.2, "center": [0, 1.1, 0], "trigger": True},
         {"type": "NavAgent", "speed": 4, "stoppingDistance": 1, "turnSpeed": 240},
         {"type": "EnemyDeadAI"},
         {"type": "EnemyChaser", "killSpeed": 8, "repathInterval": 0.5, "corpseSeconds": 2}], children=[
@@ -394,6 +328,9 @@ ENVIRONMENTS = ["templates/environments/env%d" % e for e in range(5)]
 # ---------------------------------------------------------------- levels
 
 
+MAX_CHECKPOINT_GAP = 200  # metres of course between two checkpoints, at most
+
+
 class Level:
     """Builds one straight course along +z piece by piece, with the
     autopilot's racing line."""
@@ -411,6 +348,9 @@ class Level:
         self.n = {}
         self.cities = []
         self.last_checkpoint = 0.0
+        self.checkpoints = []    # z of every checkpoint, in course order
+        self.goal_z = None       # where the course ends (finish, explosion point, second finish)
+        self.has_enemies = False
         self.reward = 1000
         self.lowest = start_y
         self.add(obj("PlayerStart", pos=[0, start_y + 1.2, 0]))
@@ -467,8 +407,10 @@ class Level:
     def nitro(self, dz=0.0):
         self.add(use("templates/props/nitro", self.name("Nitro"), pos=[self.x, self.y, self.z + dz]))
 
-    def checkpoint_at(self, z):
-        self.add(use("templates/props/checkpoint", self.name("Checkpoint"), pos=[self.x, self.y + 1.0, z]))
+    def checkpoint_at(self, z, y=None):
+        self.checkpoints.append(z)
+        y = self.y if y is None else y
+        self.add(use("templates/props/checkpoint", self.name("Checkpoint"), pos=[self.x, y + 1.0, z]))
 
     def maybe_checkpoint(self, force=False):
         if force or self.z - self.last_checkpoint >= 120:
@@ -480,37 +422,47 @@ class Level:
 
     # -- jumps
     def jump(self, ramp_len, ramp_h, speed, land_len=40, land_h=None, gap_zone=None, coins=True, nitro_in=False,
-             land_y=None, after=40):
+             land_y=None, after=40, checkpoint_before=True):
         """A striped kicker at the end of the current deck, a gap, a landing
         ramp and a new deck. `speed` is the wanted speed on the approach."""
         land_y = self.y if land_y is None else land_y
         land_h = ramp_h * 0.8 if land_h is None else land_h
+        theta = math.atan2(ramp_h, ramp_len)
+        v = math.sqrt(max(25.0, speed * speed - 2 * G * ramp_h * 0.6))
+        vz, vy = v * math.cos(theta), v * math.sin(theta)
+        lip_y = self.y + ramp_h + 0.7
+        # Where the flight meets the landing ramp 30 % down its slope, from the lip.
+        f = 0.3
+        target_y = land_y + land_h * (1 - f) + 0.7
+        a, b, c = -G / 2, vy, lip_y - target_y
+        t = (-b - math.sqrt(b * b - 4 * a * c)) / (2 * a)
+        gap = max(6, vz * t - f * land_len)
+        # The flight must clear the landing ramp's top edge.
+        tl = gap / vz
+        clearance = lip_y + vy * tl - G / 2 * tl * tl - 0.7 - (land_y + land_h)
+        if clearance < 0.8:
+            raise SystemExit("level %d/%d: jump at z=%.0f clears the landing ramp by only %.1f m"
+                             % (self.env, self.index, self.z + 30, clearance))
+        # A checkpoint before the run-up when approach, flight and landing
+        # would leave too long a stretch without one; the run-up is then long
+        # enough to reach the jump's speed again from a respawn.
+        # A vehicle respawned at a checkpoint needs a run-up of about 70 m.
+        approach = max(30.0, 70 - (self.z - self.last_checkpoint)) if checkpoint_before else 30
+        if checkpoint_before and self.z + approach + gap + land_len - min(12.0, land_len / 4) - self.last_checkpoint > MAX_CHECKPOINT_GAP - 10:
+            self.maybe_checkpoint(force=True)
+            approach = 70
+        if approach > 30:
+            self.road(approach - 30, speed=speed)
         # The kicker sits on the current deck's last ramp_len metres.
         self.road(30, speed=speed, nitro=nitro_in)
         kz = self.z - ramp_len / 2
         self.add(obj(self.name("Kicker"), pos=[self.x, self.y, kz], comps=[
             {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width - 2, ramp_h, ramp_len)},
             mesh("ramp", [self.width - 2, ramp_h, ramp_len])]))
-        theta = math.atan2(ramp_h, ramp_len)
-        v = math.sqrt(max(25.0, speed * speed - 2 * G * ramp_h * 0.6))
-        vz, vy = v * math.cos(theta), v * math.sin(theta)
-        lip_y = self.y + ramp_h + 0.7
         lip_z = self.z
         self.point(self.x, self.y + ramp_h, lip_z, speed)
         self.close_deck()
-        # Where the flight meets the landing ramp 30 % down its slope.
-        f = 0.3
-        target_y = land_y + land_h * (1 - f) + 0.7
-        a, b, c = -G / 2, vy, lip_y - target_y
-        t = (-b - math.sqrt(b * b - 4 * a * c)) / (2 * a)
-        land_point_z = lip_z + vz * t
-        ls = max(lip_z + 6, land_point_z - f * land_len)
-        # The flight must clear the landing ramp's top edge.
-        tl = (ls - lip_z) / vz
-        clearance = lip_y + vy * tl - G / 2 * tl * tl - 0.7 - (land_y + land_h)
-        if clearance < 0.8:
-            raise SystemExit("level %d/%d: jump at z=%.0f clears the landing ramp by only %.1f m"
-                             % (self.env, self.index, lip_z, clearance))
+        ls = lip_z + gap
         # Racing line and coins along the flight.
         steps = 6
         for i in range(1, steps + 1):
@@ -545,7 +497,14 @@ class Level:
         self.z = ls + land_len
         self.point(self.x, self.y, self.z, speed)
         before = self.last_checkpoint
-        self.road(after, speed=self.cruise)
+        if self.z + after - 4 - before > MAX_CHECKPOINT_GAP - 10:
+            # A long flight: the checkpoint stands on the foot of the landing ramp.
+            back = min(12.0, land_len / 4)
+            self.checkpoint_at(self.z - back, self.y + land_h * back / land_len)
+            self.last_checkpoint = self.z - back
+            self.road(after, speed=self.cruise)
+        else:
+            self.road(after, speed=self.cruise)
         if self.last_checkpoint == before:
             self.maybe_checkpoint(force=True)
 
@@ -573,27 +532,35 @@ class Level:
             mesh("ramp", [self.width, drop_h, drop_len])]))
         for i in range(1, 5):
             self.point(self.x, self.y - drop_h * i / 4, self.z + drop_len * i / 4, 20 + i * 2.5)
+        # Respawned a third of the way down, the drop still gives the speed for the kicker.
+        f = 0.4
+        self.checkpoint_at(self.z + drop_len * f, self.y - drop_h * f + 0.5)
+        self.last_checkpoint = self.z + drop_len * f
         self.z += drop_len
         self.y -= drop_h
         self.lowest = min(self.lowest, self.y)
         self.deck_start = self.z
-        self.jump(kick_len, kick_h, speed, land_len=land_len, land_h=kick_h * 1.2, coins=True, after=50)
+        self.jump(kick_len, kick_h, speed, land_len=land_len, land_h=kick_h * 1.2, coins=True, after=50,
+                  checkpoint_before=False)
 
     # -- endings
     def finish(self):
         self.road(20)
+        self.goal_z = self.z
         self.add(use("templates/props/finish_gate", "FinishGate", pos=[self.x, self.y, self.z]))
         self.point(self.x, self.y, self.z + 10, 10)
         self.road(60, speed=6)
 
     def explosion(self):
         self.road(20)
+        self.goal_z = self.z
         self.add(use("templates/props/explosion_point", "ExplosionPoint", pos=[self.x, self.y, self.z + 4]))
         self.point(self.x, self.y, self.z + 12, 12)
         self.road(60, speed=6)
 
     def other_point(self):
         self.road(20)
+        self.goal_z = self.z
         self.add(obj("SecondFinish", tag="OtherPoint", pos=[self.x, self.y, self.z + 4], comps=[
             box([self.width, 8, 4], center=[0, 4, 0], trigger=True)], children=[
             obj("Gate", comps=[mesh("finish", [18, 8, 1], color=[1, 0.5, 0.9])]),
@@ -603,17 +570,27 @@ class Level:
         self.point(self.x, self.y, self.z + 14, 18)
         self.road(80, speed=14)
 
-    def enemies(self, dz=60, count=4):
-        self.add(obj(self.name("EnemyGroup"), pos=[self.x + 30, self.y, self.z + dz], comps=[
+    def enemies(self, dz=60, count=4, on_line=False, at_once=2, interval=12, radius=8, wait=4):
+        """An enemy group on a pad beside the road (touching its edge, so the
+        enemies can walk onto it) or, `on_line`, across the road itself."""
+        self.has_enemies = True
+        side = 0 if on_line else self.width / 2 + 15
+        self.add(obj(self.name("EnemyGroup"), pos=[self.x + side, self.y, self.z + dz], comps=[
             {"type": "AIGroup", "m_Templates": [tpl("templates/props/enemy_grunt")], "maxObjectsToInstantiate": count,
-             "m_GroupRadius": 8, "m_MaxCountAtATime": 2, "m_SpawnInterval": 12, "instantiateOnFacingPlayerFlag": True,
-             "initialWaitTimeToStart": 4}], children=[
+             "m_GroupRadius": radius, "m_MaxCountAtATime": at_once, "m_SpawnInterval": interval,
+             "instantiateOnFacingPlayerFlag": True, "initialWaitTimeToStart": wait}], children=[
             obj("Pad", pos=[0, -0.5, 0], comps=[box([30, 1, 30]), mesh("box", [30, 1, 30], texture="grid",
                                                                           scale_uv=[0.1, 0.1])])]))
 
     def build(self):
         self.close_deck()
         path = "templates/levels/env%d/level%02d" % (self.env, self.index + 1)
+        # A player who falls never drives more than MAX_CHECKPOINT_GAP again.
+        spots = sorted(self.checkpoints) + [self.goal_z if self.goal_z is not None else self.z]
+        for a, b in zip(spots, spots[1:]):
+            if b - a > MAX_CHECKPOINT_GAP:
+                raise SystemExit("level %d/%d: %.0f m without a checkpoint after z=%.0f (%s)"
+                                 % (self.env, self.index, b - a, a, spots))
         length = self.z + 40
         fail_y = self.lowest - 14
         self.add(obj("FailVolume", pos=[0, fail_y, length / 2 - 40], comps=[
@@ -622,12 +599,17 @@ class Level:
             self.cities.append(self.add(obj(self.name("CityMarker"), pos=[(-1) ** i * 48, 0, i * 170 + 40],
                                             rot=[0, 0, 0]))["name"])
         points = [{"position": r([x, y, z], 2), "speed": s, "nitro": bool(n)} for (x, y, z, s, n) in self.path]
-        root = obj(CONTROLLER, comps=[
+        comps = [
             {"type": "LevelController", "playerPositionToInstantiate": ref(CONTROLLER + "/PlayerStart"),
              "CitiesToInstantiate": [ref(CONTROLLER + "/" + c) for c in self.cities],
              "levelCompleteReward": self.reward, "enemyKillReward": 20},
-            {"type": "AutopilotPath", "title": self.title, "points": points}],
-            children=self.children)
+            {"type": "AutopilotPath", "title": self.title, "points": points}]
+        if self.has_enemies:
+            # The grunts walk a navigation mesh of the level's own decks and pads,
+            # built once the level stands.
+            comps.append({"type": "NavMeshBuilder", "buildOnStart": True, "delayFrames": 1, "wholeScene": False,
+                          "agentRadius": 0.5, "cellSize": 0.5})
+        root = obj(CONTROLLER, comps=comps, children=self.children)
         write(path, root)
         return path
 
@@ -670,6 +652,120 @@ def env0_levels():
     lv.explosion()
     out.append(lv.build())
     return out
+
+
+TITLES = {
+    0: ["Demolition Derby", "Crash Course", "Wrecking Ball", "Scrap Yard", "Shockwave", "Dynamite Alley",
+        "Fuse Box", "Blast Radius", "Rubble Rally", "Chain Reaction", "Ground Zero", "Big Bang"],
+    1: ["Tower Leap", "High Rise", "Cliff Diver", "Free Fall", "Cloud Breaker", "Stratosphere", "Skyfall",
+        "Thin Air", "Vertigo", "Giant Step", "Edge of Space", "The Summit"],
+    2: ["Stepping Stones", "Floating Isles", "Broken Bridge", "Air Lanes", "Sky Ladder", "Drift Walk",
+        "Gapped Heights", "Windy Way", "Hanging Gardens", "Cloud Nine", "Falling Stars", "Star Bridge",
+        "Top of the World"],
+    3: ["Gate Crashers", "Pit Fight", "Bull Run", "Stampede", "Colosseum", "Iron Ring", "Night Raid",
+        "Siege", "Gauntlet", "Warlords", "Last Rites", "Champion", "Final Battle"],
+}
+LEVELS_PER_ENVIRONMENT = 15
+
+
+def ramp_for(d, rng):
+    """A kicker for difficulty d (0..14): taller and faster as d grows."""
+    h = min(6.0, 4.0 + 0.16 * d + rng.uniform(-0.3, 0.3))
+    length = h * rng.uniform(3.0, 3.4)
+    speed = min(30.0, 26.0 + 0.3 * d + rng.uniform(0, 0.5))
+    return length, h, speed
+
+
+def destruction_level(index, title):
+    d = index
+    rng = random.Random(1000 + index)
+    lv = Level(0, index, title)
+    lv.road(50 + rng.randint(0, 20), coins=3)
+    lv.nitro()
+    jumps = 1 + d // 3
+    for j in range(jumps):
+        kind = (d + j) % 4
+        if kind == 0:
+            lv.road(60, coins=3, x_shift=rng.choice([-5, 5]))
+        elif kind == 1:
+            lv.road(50, coins=3, nitro=True)
+        elif kind == 2:
+            lv.climb(24, 4 + rng.randint(0, 2))
+            lv.road(50, coins=3)
+        else:
+            lv.road(40, coins=2)
+            lv.nitro()
+            lv.road(40, coins=2, nitro=True)
+        zone = None
+        if j == jumps - 1 or rng.random() < 0.3:
+            zone = "SlowMo" if (d + j) % 2 else "Paachute"
+        length, h, speed = ramp_for(d, rng)
+        lv.jump(length, h, speed, gap_zone=zone)
+        if d >= 5 and j == 0:
+            lv.enemies(dz=30, count=3)
+    lv.road(50, coins=3)
+    lv.explosion() if d % 2 else lv.finish()
+    return lv.build()
+
+
+def mega_ramp_level(index, title):
+    d = index
+    rng = random.Random(2000 + index)
+    drop = 30 + 1.3 * d
+    kick = min(9.0, 7 + 0.2 * d)
+    lv = Level(1, index, title, start_y=drop + 4, cruise=25)
+    lv.mega_ramp(drop_h=drop, drop_len=drop * 2.1, kick_h=kick, kick_len=kick * 2.6, speed=min(31.0, 29 + 0.2 * d))
+    lv.road(40, coins=4)
+    for j in range(d // 4):
+        lv.nitro()
+        lv.road(50, coins=3, nitro=True, x_shift=rng.choice([0, -4, 4]))
+        length, h, speed = ramp_for(d - 3, rng)
+        lv.jump(length, h, speed, gap_zone=("Paachute", "SlowMo")[(d + j) % 2])
+    lv.road(40, coins=3)
+    lv.other_point()
+    return lv.build()
+
+
+def sky_track_level(index, title):
+    d = index
+    rng = random.Random(3000 + index)
+    lv = Level(2, index, title, start_y=0, width=max(12, 16 - d // 4))
+    lv.road(60, coins=3)
+    lv.nitro()
+    gaps = 2 + d // 3
+    for j in range(gaps):
+        length, h, speed = ramp_for(d, rng)
+        big = h >= 5.5 or j == gaps - 1
+        drop = -rng.choice([0, 2, 3, 4]) if d >= 3 else 0
+        if j % 3 == 2 and d >= 6:
+            lv.climb(24, 4)
+        lv.road(40, coins=2, nitro=(j % 2 == 1))
+        lv.jump(length, h, speed, land_y=lv.y + drop,
+                gap_zone=(("Paachute", "SlowMo")[(d + j) % 2] if big else None))
+    lv.road(40, coins=2)
+    lv.finish()
+    return lv.build()
+
+
+def arena_level(index, title):
+    d = index
+    rng = random.Random(4000 + index)
+    lv = Level(3, index, title, width=22)
+    lv.road(70, coins=3)
+    # Jumps before the fight grow with the difficulty; the grunts wait on the road.
+    for j in range(d // 3):
+        lv.road(40, coins=2, nitro=(j % 2 == 0))
+        length, h, speed = ramp_for(d, rng)
+        lv.jump(length, h, speed, gap_zone=("SlowMo" if j % 2 else None))
+    lv.enemies(dz=60, count=4 + d // 2, on_line=True, at_once=3, interval=2, radius=5, wait=2)
+    lv.road(110, coins=4)
+    lv.road(60, coins=3, x_shift=rng.choice([-5, 5]))
+    lv.finish()
+    return lv.build()
+
+
+def generated_levels(env, first, make):
+    return [make(i, TITLES[env][i - first]) for i in range(first, LEVELS_PER_ENVIRONMENT)]
 
 
 def env1_levels():
@@ -715,7 +811,7 @@ def env3_levels():
     out = []
     lv = Level(3, 0, "Arena Rush", width=22)
     lv.road(60, coins=3)
-    lv.enemies(dz=30, count=6)
+    lv.enemies(dz=30, count=6, on_line=True, at_once=3, interval=2, radius=5, wait=2)
     lv.road(80, coins=3)
     lv.jump(15, 4.5, 27)
     lv.road(60, coins=3)
@@ -723,7 +819,7 @@ def env3_levels():
     out.append(lv.build())
     lv = Level(3, 1, "Last Stand", width=22)
     lv.road(50, coins=2)
-    lv.enemies(dz=20, count=8)
+    lv.enemies(dz=20, count=8, on_line=True, at_once=3, interval=2, radius=5, wait=2)
     lv.road(90, coins=4, x_shift=4)
     lv.jump(16, 5, 28, gap_zone="Paachute")
     lv.road(40, coins=3)
@@ -738,19 +834,6 @@ def rect(amin, amax, pos, size, pivot=None):
     c = {"type": "UiRect", "anchorMin": amin, "anchorMax": amax, "position": pos, "size": size}
     if pivot is not None:
         c["pivot"] = pivot
-    return c
-
-
-def text(t, size=28, color=WHITE, align="MiddleCenter", bold=False):
-    c = {"type": "Text", "text": t, "fontSize": size, "color": r(color), "alignment": align}
-    if bold:
-        c["bold"] = True
-    return c
-
-
-def image(color, **kw):
-    c = {"type": "Image", "color": r(color)}
-    c.update(kw)
     return c
 
 
@@ -787,10 +870,11 @@ def write_scene():
     countdown = obj("CountDown", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
         label(n, t, [0.5, 0.5], [0.5, 0.5], [0, 40], [600, 260], fsize=200, color=c, bold=True, active=False)
         for n, t, c in (("Three", "3", YELLOW), ("Two", "2", YELLOW), ("One", "1", YELLOW), ("Go", "GO!", [0.3, 1, 0.4]))])
-    nos_bar = obj("NosBar", comps=[rect([1, 0], [1, 0], [-200, 230], [300, 34]), image([0, 0, 0, 0.55])], children=[
+    # The gauge sits right above the nitro button, clear of the driving controls.
+    nos_bar = obj("NosBar", comps=[rect([1, 0], [1, 0], [-110, 232], [200, 30]), image([0, 0, 0, 0.55])], children=[
         obj("Gauge", comps=[rect([0, 0], [1, 1], [0, 0], [-8, -8]),
                             image(CYAN, fillMethod="Horizontal", fillOrigin=0), {"type": "HealthBarScript", "maxHealth": 100}]),
-        label("Caption", "NITRO", [0, 0.5], [0, 0.5], [-60, 0], [100, 34], fsize=22, color=CYAN, bold=True)])
+        label("Caption", "NITRO", [0.5, 1], [0.5, 1], [0, 18], [200, 30], fsize=22, color=CYAN, bold=True)])
     hud_children = hearts + [
         label("CoinCounter", "0", [1, 1], [1, 1], [-230, -44], [200, 56], fsize=40, color=GOLD, align="MiddleRight",
               bold=True),
@@ -870,18 +954,19 @@ def write_scene():
 
     controls = "DrivingCanvas/Controls"
 
-    def drive_button(name, caption, pos, amin):
+    def drive_button(name, caption, pos, amin, size=(130, 130), fsize=44):
         # Held down: the control's Down operation on press, its Up on release.
         hold = {"type": "Button", "onPress": [call(ref(controls), "DrivingControls", name + "Down")],
                 "onRelease": [call(ref(controls), "DrivingControls", name + "Up")]}
-        return obj(name, comps=[rect(amin, amin, pos, [130, 130]), image([1, 1, 1, 0.35]), hold],
-                   children=[obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(caption, 44, WHITE, bold=True)])])
+        return obj(name, comps=[rect(amin, amin, pos, list(size)), image([1, 1, 1, 0.35]), hold],
+                   children=[obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(caption, fsize, WHITE, bold=True)])])
     driving = obj("DrivingCanvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 0}], children=[
         obj("Controls", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), {"type": "DrivingControls"}], children=[
             drive_button("Left", "<", [90, 90], [0, 0]),
             drive_button("Right", ">", [240, 90], [0, 0]),
-            drive_button("Brake", "BRAKE", [-300, 90], [1, 0]),
-            drive_button("Gas", "GAS", [-300, 240], [1, 0])])])
+            # Along the bottom, left of the nitro button: brake, then gas nearest the thumb.
+            drive_button("Brake", "BRAKE", [-465, 90], [1, 0], size=(150, 130), fsize=32),
+            drive_button("Gas", "GAS", [-300, 90], [1, 0], size=(150, 130), fsize=32)])])
 
     start_area = obj("StartArea", active=False, children=[
         obj("Banner", pos=[0, 0, 14], comps=[mesh("finish", [18, 8, 1], color=[0.3, 0.8, 1])]),
@@ -891,7 +976,8 @@ def write_scene():
     objects = [
         obj("Main Camera", tag="MainCamera", pos=[0, 4, -8], comps=[
             {"type": "Camera", "depth": 0, "fieldOfView": 60, "farClip": 1500},
-            {"type": "FollowCamera", "followHeight": 2.8, "followDistance": 7, "damping": 4, "lookHeight": 1}], children=[
+            {"type": "FollowCamera", "followHeight": 2.8, "followDistance": 7, "damping": 4, "lookHeight": 1},
+            {"type": "ChaseCameraView"}], children=[
             obj("SpeedLines", pos=[0, 0, 6], comps=[particles([1, 1, 1, 0.8], [1, 1, 1, 0], rate=80, lifetime=0.3, speed=-25,
                                                                 spread=50, size=(0.08, 0.02))])]),
         obj("ProgressCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[
@@ -936,11 +1022,13 @@ def main():
     write_environments()
     lists = {"type": "TemplatesContainer", "playerTemplates": [tpl(v) for v in VEHICLES],
              "environmentTemplates": [tpl(e) for e in ENVIRONMENTS],
-             "ENV_1_levels": [tpl(p) for p in env0_levels()], "ENV_2_levels": [tpl(p) for p in env1_levels()],
-             "ENV_3_levels": [tpl(p) for p in env2_levels()], "ENV_4_levels": [tpl(p) for p in env3_levels()]}
+             "ENV_1_levels": [tpl(p) for p in env0_levels() + generated_levels(0, 3, destruction_level)],
+             "ENV_2_levels": [tpl(p) for p in env1_levels() + generated_levels(1, 3, mega_ramp_level)],
+             "ENV_3_levels": [tpl(p) for p in env2_levels() + generated_levels(2, 2, sky_track_level)],
+             "ENV_4_levels": [tpl(p) for p in env3_levels() + generated_levels(3, 2, arena_level)]}
     write("data/templates", lists)
     write_scene()
-    print("wrote %d files under %s" % (len(WRITTEN), os.path.normpath(ROOT)))
+    print("wrote %d files under %s" % (len(H.written), os.path.normpath(ROOT)))
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 scene list (content/scenes/index.json).
 
 Run from anywhere:  python3 scripts/gen_menu.py
-The outputs are committed; run it again after changing a layout here.
+The outputs are committed; run it again after changing a layout here. The JSON
+builder helpers it shares with the other generator are in content_common.py.
 
 The showroom shows the vehicles of the play scene's template list
 (content/data/templates.json, "playerTemplates"), in the same order: each
@@ -19,10 +20,12 @@ import copy
 import json
 import os
 
+from content_common import Helpers, call, ref
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "content")
-
-MIN_FONT = 18
+H = Helpers(ROOT, keep_ints=True)
+write, r, obj, mesh, text, image = H.write, H.r, H.obj, H.mesh, H.text, H.image
 
 # ---------------------------------------------------------------- palette
 
@@ -86,75 +89,6 @@ PRIVACY_TEXT = (
     "No account is needed and we do not sell personal data. "
     "Accept to agree to this use.")
 
-# ---------------------------------------------------------------- output
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path + ".json")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def r(v, n=3):
-    if isinstance(v, (list, tuple)):
-        return [r(x, n) for x in v]
-    if isinstance(v, int):
-        return v
-    return round(float(v), n)
-
-
-# ---------------------------------------------------------------- objects
-
-def obj(name, pos=None, rot=None, scale=None, tag=None, active=None, comps=None, children=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = r(pos)
-    if rot is not None:
-        t["rotation"] = r(rot)
-    if scale is not None:
-        t["scale"] = r(scale)
-    if t:
-        o["transform"] = t
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def call(target, component, method, arg=None):
-    c = {"target": target, "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def mesh(kind, size=None, color=None, texture=None, seed=None, scale_uv=None):
-    m = {"type": "MeshRenderer", "mesh": kind}
-    if size is not None:
-        m["size"] = r(size)
-    if color is not None:
-        m["color"] = r(color)
-    if texture:
-        m["texture"] = texture
-    if seed is not None:
-        m["seed"] = seed
-    if scale_uv is not None:
-        m["textureScale"] = r(scale_uv)
-    return m
-
-
 # ---------------------------------------------------------------- UI pieces
 
 CENTRE = (0.5, 0.5)
@@ -166,20 +100,6 @@ def rect(pos, size, amin=CENTRE, amax=None):
 
 
 FILL = lambda: rect([0, 0], [0, 0], (0, 0), (1, 1))  # noqa: E731  (fills the parent)
-
-
-def text(t, size, color=WHITE, align="MiddleCenter", bold=False):
-    assert size >= MIN_FONT, "text under %d px: %r" % (MIN_FONT, t)
-    c = {"type": "Text", "text": t, "fontSize": size, "color": r(color), "alignment": align}
-    if bold:
-        c["bold"] = True
-    return c
-
-
-def image(color, **kw):
-    c = {"type": "Image", "color": r(color)}
-    c.update(kw)
-    return c
 
 
 def label(name, t, pos, size, fsize=28, color=WHITE, amin=CENTRE, amax=None, align="MiddleCenter", bold=False,

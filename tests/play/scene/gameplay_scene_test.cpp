@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_mesh_builder.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_types.h"
@@ -23,6 +25,7 @@
 #include "platform/vehicle/vehicle_types.h"
 #include "play/autopilot.h"
 #include "play/autoplay_layer.h"
+#include "play/enemies.h"
 #include "play/play_types.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
@@ -111,10 +114,16 @@ TEST_F(GamePlayContent, SceneAndEveryListedTemplateBuildWithWhatPlayNeeds) {
     ASSERT_TRUE(root);
     std::map<std::string, int> tags;
     int fails = 0, wins = 0;
+    std::vector<float> checkpoints;
+    float goal = std::numeric_limits<float>::max();
     walk(*root, [&](const sl::Object& o) {
       ++tags[o.tag()];
       fails += o.findComponentByTypeName("LevelFailCollider") != nullptr;
-      wins += o.findComponentByTypeName("WinTrigger") != nullptr;
+      const bool win = o.findComponentByTypeName("WinTrigger") != nullptr;
+      wins += win;
+      const float z = o.transform().position().z;
+      if (o.tag() == "Respawn") checkpoints.push_back(z);
+      if (win || o.tag() == "Explosion" || o.tag() == "OtherPoint") goal = std::min(goal, z);
     });
     if (l.role == "vehicle") {
       ++vehicles;
@@ -140,12 +149,18 @@ TEST_F(GamePlayContent, SceneAndEveryListedTemplateBuildWithWhatPlayNeeds) {
       if (l.environment == 1) {
         EXPECT_EQ(tags["OtherPoint"], 1);
       }
+      // A fall never sends the player back more than 200 m of course.
+      std::sort(checkpoints.begin(), checkpoints.end());
+      checkpoints.push_back(goal);
+      for (std::size_t i = 1; i < checkpoints.size(); ++i)
+        EXPECT_LE(checkpoints[i] - checkpoints[i - 1], 200.0f) << "no checkpoint between z " << checkpoints[i - 1]
+                                                              << " and " << checkpoints[i];
     }
   }
   EXPECT_GE(vehicles, 3);
   EXPECT_GE(bikeQuads, 1);
-  EXPECT_GE(levels[0], 3);
-  EXPECT_GE(levels[1], 3);
+  // As many levels per environment as the level selection has buttons.
+  for (int e = 0; e < 4; ++e) EXPECT_EQ(levels[e], 15) << "environment " << e;
 }
 
 // Plays a level with the autopilot until the reward is paid or it fails.
@@ -153,6 +168,7 @@ struct Outcome {
   bool won = false, failed = false;
   double seconds = 0;
   int coins = 0;
+  int kills = 0;
 };
 
 class AutopilotRun : public GamePlayContent {
@@ -187,6 +203,7 @@ class AutopilotRun : public GamePlayContent {
     }
     out.seconds = engine.time().gameTime - start;
     out.coins = sl::PlayerPrefsHandler::Coins - coinsBefore;
+    if (auto* state = GameStateHandler::Instance()) out.kills = state->enemiesKilled;
     engine.removeSystem(&input);
     return out;
   }
@@ -200,6 +217,44 @@ TEST_F(AutopilotRun, WinsTheFirstLevelOfEnvironmentZero) {
   EXPECT_GE(o.coins, 1000);
   std::printf("[ autopilot ] env 0 level 0 won=%d in %.1f s of game time, paid %d coins\n", o.won, o.seconds,
               o.coins);
+}
+
+// The follow camera shows the vehicle's chase view (its eased field of view).
+TEST_F(AutopilotRun, MainCameraShowsTheChaseView) {
+  sl::PhysicsSystem physics(engine);
+  ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+  sl::Object* cam = engine.find("Main Camera");
+  ASSERT_NE(cam, nullptr);
+  EXPECT_NE(cam->findComponentByTypeName("ChaseCameraView"), nullptr);
+  EXPECT_NE(cam->findComponentByTypeName("FollowCamera"), nullptr);
+}
+
+// With the level's navigation mesh built, a spawned grunt walks towards the
+// (waiting) player's vehicle.
+TEST_F(AutopilotRun, ArenaGruntWalksTheMeshTowardsThePlayer) {
+  sl::PlayerPrefsHandler::SelectedEnvironment = 3;
+  sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
+  sl::PhysicsSystem physics(engine);
+  ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+  auto* builder = engine.findFirst<sl::NavMeshBuilder>();
+  ASSERT_NE(builder, nullptr) << "a level with an enemy group carries a NavMeshBuilder";
+  EnemyChaser* grunt = nullptr;
+  while (!grunt && engine.time().gameTime < 15) {
+    engine.runFrames(10);
+    grunt = engine.findFirst<EnemyChaser>();
+  }
+  ASSERT_NE(grunt, nullptr) << "no grunt spawned";
+  EXPECT_TRUE(builder->built());
+  EXPECT_GT(builder->lastTriangleCount(), 0u);
+  ASSERT_NE(PlayerDead::Instance(), nullptr);
+  sl::Ref<EnemyChaser> ref(grunt);
+  const sl::Vec3 player = PlayerDead::Instance()->transform().position();
+  const sl::Vec3 from = grunt->transform().position();
+  engine.runFrames(120);  // two seconds of game time
+  ASSERT_TRUE(ref) << "the grunt is gone";
+  const sl::Vec3 to = ref->transform().position();
+  EXPECT_GT(sl::distance(from, to), 3.0f) << "the grunt stood still";
+  EXPECT_LT(sl::distance(to, player), sl::distance(from, player) - 3.0f) << "the grunt did not close in";
 }
 
 TEST_F(GamePlayContent, AutoplayLayerReportsTheWonLevelOnOneLineAndQuits) {
@@ -236,6 +291,9 @@ TEST_F(GamePlayContent, AutoplayLayerReportsTheWonLevelOnOneLineAndQuits) {
 struct LevelRun {
   int environment, level, vehicle;
 };
+void PrintTo(const LevelRun& r, std::ostream* os) {
+  *os << "env " << r.environment << " level " << r.level << " vehicle " << r.vehicle;
+}
 class EveryLevel : public AutopilotRun, public ::testing::WithParamInterface<LevelRun> {};
 
 TEST_P(EveryLevel, IsWonByTheAutopilot) {
@@ -243,15 +301,32 @@ TEST_P(EveryLevel, IsWonByTheAutopilot) {
   Outcome o = play(r.environment, r.level, r.vehicle, 300);
   EXPECT_TRUE(o.won) << "failed panel: " << o.failed << " after " << o.seconds << " s";
   EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(r.environment), r.level + 2);
+  // Arena levels are won by running down the first grunt on the road.
+  if (r.environment == 3) {
+    EXPECT_GE(o.kills, 1);
+  }
   std::printf("[ autopilot ] env %d level %d vehicle %d won=%d in %.1f s of game time, paid %d coins\n",
               r.environment, r.level, r.vehicle, o.won, o.seconds, o.coins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
-                         ::testing::Values(LevelRun{0, 1, 0}, LevelRun{0, 2, 0}, LevelRun{1, 0, 0}, LevelRun{1, 1, 0}, LevelRun{1, 2, 0},
-                                           LevelRun{2, 0, 0}, LevelRun{2, 1, 0}, LevelRun{3, 0, 0}, LevelRun{3, 1, 0}));
+// Every level of environments 0-3 but the first (won above), one test case
+// each so that they run side by side.
+std::vector<LevelRun> shippedLevels() {
+  std::vector<LevelRun> runs;
+  for (int e = 0; e < 4; ++e)
+    for (int l = 0; l < 15; ++l)
+      if (e != 0 || l != 0) runs.push_back({e, l, 0});
+  return runs;
+}
+std::string levelRunName(const ::testing::TestParamInfo<LevelRun>& info) {
+  return "Env" + std::to_string(info.param.environment) + "Level" + std::to_string(info.param.level) + "Vehicle" +
+         std::to_string(info.param.vehicle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::ValuesIn(shippedLevels()), levelRunName);
 INSTANTIATE_TEST_SUITE_P(Vehicles, EveryLevel,
-                         ::testing::Values(LevelRun{0, 0, 1}, LevelRun{0, 0, 2}, LevelRun{0, 0, 3}, LevelRun{1, 0, 2}));
+                         ::testing::Values(LevelRun{0, 0, 1}, LevelRun{0, 0, 2}, LevelRun{0, 0, 3}, LevelRun{1, 0, 2}),
+                         levelRunName);
 
 }  // namespace
 }  // namespace play::test

@@ -1,0 +1,109 @@
+"""JSON builder helpers shared by the content generators (gen_content.py
+for the play scene and its templates, gen_menu.py for the menu scene).
+
+Objects are written as the scene loader reads them: {"name", "tag",
+"active", "transform": {"position", "rotation", "scale"}, "components",
+"children"}, a component as {"type": ..., fields...}. Numbers are rounded to
+three decimals; a generator chooses whether whole numbers stay integers
+(keep_ints) or are written as floats, so its outputs do not change when the
+helpers move.
+"""
+import json
+import os
+
+# No text on the 1280 x 720 reference canvas is smaller than this.
+MIN_FONT = 18
+
+
+def ref(path):
+    """A reference to an object of the same scene or template, by path."""
+    return {"ref": path}
+
+
+def call(target, component, method, arg=None):
+    """A bound call: the operation `method` of `component` on `target`."""
+    c = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+class Helpers:
+    """The helpers that depend on a generator's output folder and number
+    rule."""
+
+    def __init__(self, root, keep_ints):
+        self.root = root
+        self.keep_ints = keep_ints
+        self.written = []  # paths written so far, without ".json"
+
+    def write(self, path, data):
+        full = os.path.join(self.root, path + ".json")
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+        self.written.append(path)
+
+    def r(self, v, n=3):
+        if isinstance(v, (list, tuple)):
+            return [self.r(x, n) for x in v]
+        if self.keep_ints and isinstance(v, int):
+            return v
+        return round(float(v), n)
+
+    def obj(self, name, pos=None, rot=None, scale=None, tag=None, active=None, comps=None, children=None):
+        o = {"name": name}
+        if tag:
+            o["tag"] = tag
+        if active is not None:
+            o["active"] = active
+        t = {}
+        if pos is not None:
+            t["position"] = self.r(pos)
+        if rot is not None:
+            t["rotation"] = self.r(rot)
+        if scale is not None:
+            t["scale"] = self.r(scale)
+        if t:
+            o["transform"] = t
+        if comps:
+            o["components"] = comps
+        if children:
+            o["children"] = children
+        return o
+
+    def mesh(self, kind, size=None, color=None, texture=None, seed=None, scale_uv=None, lit=None, blend=None,
+             double=None, enabled=None):
+        m = {"type": "MeshRenderer", "mesh": kind}
+        if size is not None:
+            m["size"] = self.r(size)
+        if color is not None:
+            m["color"] = self.r(color)
+        if texture:
+            m["texture"] = texture
+        if seed is not None:
+            m["seed"] = seed
+        if scale_uv is not None:
+            m["textureScale"] = self.r(scale_uv)
+        if lit is not None:
+            m["lit"] = lit
+        if blend is not None:
+            m["blend"] = blend
+        if double is not None:
+            m["doubleSided"] = double
+        if enabled is not None:
+            m["enabled"] = enabled
+        return m
+
+    def text(self, t, size, color, align="MiddleCenter", bold=False):
+        assert size >= MIN_FONT, "text under %d px: %r" % (MIN_FONT, t)
+        c = {"type": "Text", "text": t, "fontSize": size, "color": self.r(color), "alignment": align}
+        if bold:
+            c["bold"] = True
+        return c
+
+    def image(self, color, **kw):
+        c = {"type": "Image", "color": self.r(color)}
+        c.update(kw)
+        return c
