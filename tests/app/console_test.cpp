@@ -92,6 +92,7 @@ TEST_F(ConsoleTest, BadCommandsNameWhatWasWrongAndChangeNothing) {
       {"key press 110", "down, up or tap"},
       {"key down 99999", "99999"},
       {"key down", "missing key code"},
+      {"key down Esc", "no key named 'Esc'"},
       {"axis Throttle 1", "Throttle"},
       {"pointer 1", "missing y"},
       {"get Canvas/Nowhere Controller lives", "Canvas/Nowhere"},
@@ -189,6 +190,21 @@ TEST_F(ConsoleTest, TimeFramesAndWait) {
   EXPECT_EQ(value("time")["frame"], 34);
   EXPECT_EQ(value("scene")["name"], "Menu");
   EXPECT_EQ(value("scene")["kept"], sl::Json::array({"Keeper"}));
+}
+
+// A windowed run's clock keeps going while the console waits for its next
+// line, so the first frame of a command carries all of that idle time.
+TEST_F(ConsoleTest, WaitRunsItsSecondsAfterTheConsoleSatIdle) {
+  bool first = true;
+  sl::Console idleConsole(engine, [&] {
+    engine.frame(first ? 5.0 : 1.0 / 60.0);
+    first = false;
+  });
+  const double before = engine.time().gameTime;
+  auto r = idleConsole.execute("wait 1");
+  ASSERT_TRUE(r && (*r)["ok"] == true);
+  EXPECT_GT((*r)["value"]["frames"].get<long long>(), 30);
+  EXPECT_NEAR(engine.time().gameTime - before, 1.0, 0.05);
 }
 
 TEST_F(ConsoleTest, HooksOfLaterLayers) {

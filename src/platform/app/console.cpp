@@ -151,12 +151,18 @@ Json Console::wait(std::string_view rest) {
   double seconds = number(need(rest, "seconds"), "seconds");
   noMore(rest);
   if (seconds < 0) throw Failure("seconds must not be negative");
-  const double until = engine_.time().realTime + seconds - 1e-9;
+  // Counts each frame's own real time (clamped by the engine), not the
+  // clock's distance: in a windowed run the first frame after the console
+  // sat waiting for this line carries all of that idle time, and would end
+  // the wait at once after a fraction of a second of play.
+  const double until = seconds - 1e-9;
   // A frame that does not advance real time would never end the wait.
   const long long cap = static_cast<long long>(seconds * 1000) + 10;
   long long n = 0;
-  while (engine_.time().realTime < until && n < cap && !stopRequested()) {
+  double elapsed = 0;
+  while (elapsed < until && n < cap && !stopRequested()) {
     runFrame_();
+    elapsed += engine_.time().unscaledDelta;
     ++n;
   }
   return ok({{"frames", n}, {"realTime", engine_.time().realTime}});
@@ -176,8 +182,14 @@ Json Console::key(std::string_view rest) {
   std::string_view codeText = trim(rest);
   if (codeText.empty()) throw Failure("missing key code");
   int code = 0;
-  if (auto named = keys::fromName(codeText)) code = *named;
-  else code = static_cast<int>(integer(codeText, "key code"));
+  if (auto named = keys::fromName(codeText)) {
+    code = *named;
+  } else {
+    const bool digits = codeText.find_first_not_of("-0123456789") == std::string_view::npos;
+    if (!digits)
+      throw Failure("no key named '" + std::string(codeText) + "': give a key code or a name such as escape, up, space or n");
+    code = static_cast<int>(integer(codeText, "key code"));
+  }
   if (!keys::valid(code)) throw Failure("no key code " + std::to_string(code));
   InputState& in = Input::state();
   if (action == "down") in.keyDown(code);

@@ -1,6 +1,8 @@
 #include "platform/input/key_codes.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 
 namespace sl::keys {
@@ -77,9 +79,15 @@ std::string_view name(int code) {
 
 std::optional<int> fromName(std::string_view n) {
   if (n.empty()) return std::nullopt;
+  // The names are lower case; "Escape" or "Left Shift" mean the same keys.
+  auto same = [n](const std::string& name) {
+    return name.size() == n.size() && std::equal(name.begin(), name.end(), n.begin(), [](char a, char b) {
+             return a == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
   const auto& t = names().byCode;
   for (std::size_t i = 0; i < t.size(); ++i)
-    if (t[i] == n) return static_cast<int>(i);
+    if (same(t[i])) return static_cast<int>(i);
   return std::nullopt;
 }
 

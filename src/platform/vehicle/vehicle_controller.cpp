@@ -67,7 +67,8 @@ bool VehicleController::ensureCar() {
 }
 
 void VehicleController::onFirstFrame() {
-  if (!controls) controls.reset(Engine::current().findFirst<vehicle::DrivingControls>());
+  // Found hidden too: a scene may hide its controls before the car's first frame.
+  if (!controls) controls.reset(Engine::current().findFirst<vehicle::DrivingControls>(true));
   ensureCar();
 }
 
@@ -78,11 +79,16 @@ void VehicleController::onPhysicsStep() {
     if (g_source) {
       g_source->read(input);
       drive = {input.throttle, input.steer, input.brake, input.handbrake};
+    } else if (controls && !controls->isActiveAndEnabled()) {
+      // The scene hides its driving controls while the player has no hands
+      // on the car (the countdown, a panel over the road): the keys and
+      // axes wait with them. Game code's own input still drives.
+      drive = {input.throttle, input.steer, input.brake, input.handbrake};
     } else {
       // The player's keys, axes and on-screen buttons, on top of whatever
       // game code wrote into `input`.
       PlayerDrivingInput player;
-      if (controls && controls->isActiveAndEnabled()) player.controls = controls.get();
+      if (controls) player.controls = controls.get();
       DrivingInput p;
       player.read(p);
       drive.throttle = std::clamp(input.throttle + p.throttle, -1.0f, 1.0f);

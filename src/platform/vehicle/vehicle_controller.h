@@ -2,7 +2,9 @@
 // The player's car: a raycast car on the RigidBody of its object. With no
 // input source set it drives from the player's keys, axes and on-screen
 // driving controls (PlayerDrivingInput) added to whatever game code writes
-// into `input`; a source that is set (the autopilot) fills `input` alone.
+// into `input`, but only while the scene's driving controls are shown (a
+// scene that hides them takes the player's hands off the car); a source
+// that is set (the autopilot) fills `input` alone.
 // It reports its speed in km/h and keeps the chase camera's field of view,
 // which eases towards a target that game code sets between a minimum and a
 // maximum; a ChaseCameraView on a camera shows it.

@@ -15,6 +15,8 @@ TEST(KeyCodes, TheNumbersTheGameUses) {
   EXPECT_EQ(keys::name(308), "left alt");
   EXPECT_EQ(keys::fromName("space"), 32);
   EXPECT_EQ(keys::fromName("n"), 110);
+  EXPECT_EQ(keys::fromName("Escape"), 27);  // names match in any case
+  EXPECT_EQ(keys::fromName("Left Shift"), 304);
   EXPECT_EQ(keys::fromName("no such key"), std::nullopt);
 }
 

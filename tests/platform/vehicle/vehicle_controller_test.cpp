@@ -7,6 +7,8 @@
 
 #include "platform/core/content.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
+#include "platform/input/key_codes.h"
 #include "platform/physics/physics_system.h"
 #include "platform/vehicle/driving_controls.h"
 #include "platform/vehicle/follow_camera.h"
@@ -82,6 +84,23 @@ TEST_F(Driving, OnScreenControlsDriveThroughTheirBoundOperations) {
   vc->input.brake = 1;
   seconds(5);
   EXPECT_LT(vc->speed(), 2.0f);
+}
+
+// The countdown and the panels over the road hide the driving controls: the
+// player's keys must not drive then, while game code's own input still does.
+TEST_F(Driving, KeysDriveOnlyWhileTheSceneShowsItsDrivingControls) {
+  Object* canvas = engine->createObject("DrivingCanvas");
+  vc->controls.reset(canvas->addComponent<vehicle::DrivingControls>());
+  canvas->setActive(false);
+  Input::state().reset();
+  Input::state().keyDown(keys::UpArrow);
+  Input::state().beginFrame();  // no input system in this engine: apply the key here
+  seconds(2);
+  EXPECT_LT(vc->speed(), 1.0f) << "the up arrow drove the car behind hidden controls";
+  canvas->setActive(true);
+  seconds(2);
+  EXPECT_GT(vc->speed(), 10.0f) << "shown controls hand the keys back";
+  Input::state().reset();
 }
 
 TEST_F(Driving, ChaseFieldOfViewEasesTowardsItsTarget) {
