@@ -5,9 +5,7 @@
 // except that sounds, music, kinematic flags, particle effects, camera
 // switches and the quality level are recorded instead.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "play/engine_platform.h"
 #include "play/play_types.h"
 #include "play/registries.h"
+#include "support/temp_profile.h"
 
 namespace play::test {
 
@@ -73,14 +72,7 @@ class PlayScene : public ::testing::Test {
   void SetUp() override {
     play::registerPlayFlowTypes();
     sl::TypeRegistry::global().add<RespawnProbe>("ColliderTriggerHandler");
-    profileDir_ = std::filesystem::temp_directory_path() /
-                  ("playflow_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(profileDir_);
-    std::string err;
-    auto store = sl::PrefStore::open(profileDir_, err);
-    ASSERT_TRUE(store) << err;
-    sl::Prefs::use(std::move(store));
+    ASSERT_TRUE(profile_.open("playflow_"));
     sl::Prefs::setFloat("posX", kRespawnAt.x);
     sl::Prefs::setFloat("posY", kRespawnAt.y);
     sl::Prefs::setFloat("posZ", kRespawnAt.z);
@@ -90,8 +82,7 @@ class PlayScene : public ::testing::Test {
 
   void TearDown() override {
     Platform::install(nullptr);
-    sl::Prefs::useInMemory();
-    std::filesystem::remove_all(profileDir_);
+    profile_.close();
   }
 
   static Json ref(const std::string& path) { return Json{{"ref", path}}; }
@@ -280,7 +271,7 @@ class PlayScene : public ::testing::Test {
   RecordingPlatform recorder{rec};
 
  private:
-  std::filesystem::path profileDir_;
+  sl::test::TempProfile profile_;
 };
 
 }  // namespace play::test

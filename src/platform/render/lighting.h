@@ -8,23 +8,25 @@
 
 namespace sl {
 
+// Both start from the renderer's defaults, so a scene that names only some
+// of the fields keeps the rest as the renderer has them.
 class Light : public Component {
  public:
-  Color color{1.0f, 0.96f, 0.88f, 1};
+  Color color = Environment{}.lightColor;
   float intensity = 1;
   static void describe(TypeBuilder<Light>& t);
 };
 
 class SkyAndFog : public Component {
  public:
-  Color skyTop{0.16f, 0.40f, 0.85f, 1};
-  Color skyHorizon{0.78f, 0.86f, 0.95f, 1};
-  Color skyBelow{0.55f, 0.60f, 0.62f, 1};
-  Color ambient{0.42f, 0.45f, 0.52f, 1};
-  bool fog = true;
-  Color fogColor{0.78f, 0.86f, 0.95f, 1};
-  float fogStart = 120;
-  float fogEnd = 600;
+  Color skyTop = Environment{}.skyTop;
+  Color skyHorizon = Environment{}.skyHorizon;
+  Color skyBelow = Environment{}.skyBelow;
+  Color ambient = Environment{}.ambient;
+  bool fog = Environment{}.fog;
+  Color fogColor = Environment{}.fogColor;
+  float fogStart = Environment{}.fogStart;
+  float fogEnd = Environment{}.fogEnd;
   static void describe(TypeBuilder<SkyAndFog>& t);
 };
 

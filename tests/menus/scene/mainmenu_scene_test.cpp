@@ -2,45 +2,29 @@
 // the menus need, and a player (or the menu autoplay) clicks through it into
 // the play scene the way the console's click does.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <functional>
-#include <random>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "menus/level_selection_handler.h"
 #include "menus/main_menu_controller.h"
 #include "menus/menu_autoplay.h"
-#include "menus/menu_platform.h"
-#include "menus/menus_types.h"
 #include "menus/mode_selection.h"
-#include "menus/setting_pannel.h"
 #include "menus/vehicle_selection.h"
-#include "platform/app/app.h"
-#include "platform/audio/audio_device.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/sound_player.h"
 #include "platform/core/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
-#include "platform/nav/nav_agent.h"
-#include "platform/physics/physics_system.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/render_types.h"
 #include "platform/ui/click.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui_types.h"
-#include "platform/vehicle/vehicle_types.h"
-#include "play/autopilot.h"
-#include "play/play_types.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
-#include "profile/register.h"
+#include "support/menu_session.h"
+#include "support/real_content_run.h"
+#include "support/temp_profile.h"
 
 namespace menus::test {
 namespace {
@@ -53,24 +37,7 @@ const std::string kLevelPlay = "Canvas/LevelSelection/Card/Play";
 std::string modeButton(int mode) { return "Canvas/ModeSelection/Card/Mode" + std::to_string(mode); }
 std::string levelButton(int level) { return "Canvas/LevelSelection/Card/Level" + std::to_string(level); }
 
-void registerEverything() {
-  sl::registerAudioTypes();
-  sl::registerNavTypes();
-  sl::registerRenderTypes();
-  sl::registerVehicleTypes();
-  sl::ui::registerUiTypes();
-  sl::registerProfileTypes();
-  menus::registerSceneLoaderTypes();
-  menus::registerMenusTypes();
-  play::registerPlayFlowTypes();
-  play::registerPlayVehicleTypes();
-  play::registerAutopilotTypes();
-}
-
-void walk(const sl::Object& o, const std::function<void(const sl::Object&)>& fn) {
-  fn(o);
-  for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), fn);
-}
+using sl::test::walk;
 
 std::vector<std::string> errorsSince(std::size_t from) {
   std::vector<std::string> out;
@@ -79,19 +46,10 @@ std::vector<std::string> errorsSince(std::size_t from) {
   return out;
 }
 
-// One run of the game: an engine with physics and input, as the executable has.
-struct World {
-  sl::Engine engine;
-  sl::PhysicsSystem physics{engine};
-  sl::InputSystem input;
-  World() { engine.addSystem(&input); }
-  ~World() { engine.removeSystem(&input); }
-};
-
 class MainMenuScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerEverything();
+    sl::test::registerGameTypes();
     begin();
   }
   void TearDown() override { end(); }
@@ -99,39 +57,19 @@ class MainMenuScene : public ::testing::Test {
   // A fresh run with a fresh profile; table cases start one per case.
   void begin() {
     end();
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sl-mainmenu-scene-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    std::string error;
-    auto store = sl::PrefStore::open(dir_, error);
-    ASSERT_TRUE(store) << error;
-    sl::Prefs::use(std::move(store));
-
-    auto device = std::make_unique<sl::SilentAudioDevice>();
-    sound_ = device.get();
-    sl::AudioDevice::install(std::move(device));
-    quits_ = 0;
-    sl::App::setQuitHandler([this] { ++quits_; });
-
-    MainMenuController::instance.clear();
-    SettingPannel::instance.clear();
-    sl::SoundPlayer::instance.clear();
-    VehicleSelection::unlockVehicleFlag.fill(false);
-    VehicleSelection::unlockVehicleFlag[0] = true;
+    ASSERT_TRUE(profile_.open("sl-mainmenu-scene-"));
+    session_.begin();
     MenuAutoplay::enabled = false;
-    menus::setGraphicsQuality(2);
     sl::Input::state().reset();
     sl::Log::clear();
-    world_ = std::make_unique<World>();
+    world_ = std::make_unique<sl::test::GameWorld>();
   }
   void end() {
     if (!world_) return;
     world_.reset();
     MenuAutoplay::enabled = false;
-    sl::App::setQuitHandler({});
-    sl::Prefs::useInMemory();
-    sl::AudioDevice::install(nullptr);
-    std::filesystem::remove_all(dir_);
+    session_.end();
+    profile_.close();
   }
 
   sl::Engine& engine() const { return world_->engine; }
@@ -166,10 +104,9 @@ class MainMenuScene : public ::testing::Test {
     sl::Prefs::setInt(PlayerPrefsHandler::PP_unlockedLevelWRTEnv + std::to_string(env), count);
   }
 
-  std::unique_ptr<World> world_;
-  sl::SilentAudioDevice* sound_ = nullptr;
-  int quits_ = 0;
-  std::filesystem::path dir_;
+  std::unique_ptr<sl::test::GameWorld> world_;
+  sl::test::TempProfile profile_;
+  sl::test::MenuSession session_;
 };
 
 // The seed of the first vehicle mesh under an object (the showroom model or
@@ -193,7 +130,7 @@ TEST_F(MainMenuScene, LoadsFirstWithTheShowroomModesLevelsAndMusic) {
   }
   openMenu();
   EXPECT_EQ(errorsSince(0), std::vector<std::string>{});
-  EXPECT_EQ(sound_->music(), "Music");
+  EXPECT_EQ(session_.sound->music(), "Music");
 
   // Only the main menu is up once the first frame ran.
   auto* canvas = engine().find("Canvas");
@@ -361,7 +298,7 @@ TEST_F(MainMenuScene, EveryMenuPanelOpensAndClosesFromItsButtons) {
       if (shown(std::string("Canvas/") + p)) up.push_back(p);
     ASSERT_FALSE(up.empty());
     EXPECT_EQ(up.back(), trip.shownAfter) << ::testing::PrintToString(up);
-    EXPECT_EQ(quits_, trip.quits);
+    EXPECT_EQ(session_.quits, trip.quits);
   }
 }
 

@@ -7,7 +7,7 @@ using sl::PlayerPrefsHandler;
 
 TEST_F(MenuTest, OpeningPlaysTheMenuMusicAndHidesTheShortLoading) {
   openMenu();
-  EXPECT_EQ(sound_->music(), "Music");
+  EXPECT_EQ(session_.sound->music(), "Music");
   EXPECT_FALSE(shown("Canvas/ShortLoading"));
   EXPECT_TRUE(shown("Canvas/MainMenu"));
 }
@@ -68,7 +68,7 @@ TEST_F(MenuTest, RateUsOpensWithoutAClickAndQuitYesEndsTheApplication) {
   EXPECT_EQ(clicks(), 0);
   click("Canvas/MainMenu/Quit");
   click("Canvas/Quit/Yes");
-  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(session_.quits, 1);
   EXPECT_EQ(clicks(), 2);
 }
 
@@ -83,12 +83,12 @@ TEST_F(MenuTest, PrivacyDeclinePath) {
   EXPECT_FALSE(shown("Canvas/PrivacyWarning"));
   EXPECT_FALSE(shown("Canvas/PrivacyPolicy"));
   EXPECT_TRUE(shown("Canvas/MainMenu"));
-  EXPECT_EQ(quits_, 0);
+  EXPECT_EQ(session_.quits, 0);
   // Declining again and confirming ends the application.
   click("Canvas/MainMenu/Privacy");
   click("Canvas/PrivacyPolicy/Decline");
   click("Canvas/PrivacyWarning/Confirm");
-  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(session_.quits, 1);
   EXPECT_EQ(clicks(), 2) << "only the main menu's privacy button clicks";
 }
 

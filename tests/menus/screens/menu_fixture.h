@@ -1,10 +1,7 @@
 #pragma once
 // A small menu scene built in code, a fresh profile directory, the silent
 // sound device and a counted quit, for the menu screens' tests.
-#include <filesystem>
-#include <random>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +27,8 @@
 #include "profile/data_container.h"
 #include "profile/player_prefs_handler.h"
 #include "profile/register.h"
+#include "support/menu_session.h"
+#include "support/temp_profile.h"
 
 namespace menus::test {
 
@@ -199,26 +198,8 @@ class MenuTest : public ::testing::Test {
     menus::registerMenusTypes();
     sl::TypeRegistry::global().add<SparkProbe>("SparkProbe");
 
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sl-menus-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-    std::string error;
-    auto store = sl::PrefStore::open(dir_, error);
-    ASSERT_TRUE(store) << error;
-    sl::Prefs::use(std::move(store));
-
-    auto device = std::make_unique<sl::SilentAudioDevice>();
-    sound_ = device.get();
-    sl::AudioDevice::install(std::move(device));
-    sl::App::setQuitHandler([this] { ++quits_; });
-
-    MainMenuController::instance.clear();
-    SettingPannel::instance.clear();
-    sl::SoundPlayer::instance.clear();
-    VehicleSelection::unlockVehicleFlag.fill(false);
-    VehicleSelection::unlockVehicleFlag[0] = true;
-    menus::setGraphicsQuality(2);
+    ASSERT_TRUE(profile_.open("sl-menus-"));
+    session_.begin();
     sl::Log::clear();
 
     auto& c = engine.content();
@@ -227,10 +208,8 @@ class MenuTest : public ::testing::Test {
     c.put("scenes/GamePlay", Json::parse(R"({"objects": [{"name": "Level"}]})"));
   }
   void TearDown() override {
-    sl::App::setQuitHandler({});
-    sl::Prefs::useInMemory();
-    sl::AudioDevice::install(nullptr);
-    std::filesystem::remove_all(dir_);
+    session_.end();
+    profile_.close();
   }
 
   // Opens the menu scene and runs its first frame.
@@ -262,7 +241,7 @@ class MenuTest : public ::testing::Test {
   int clicks() const { return countPlays("ButtonClick"); }
   int countPlays(const std::string& name) const {
     int n = 0;
-    for (const auto& p : sound_->plays()) n += p.name == name;
+    for (const auto& p : session_.sound->plays()) n += p.name == name;
     return n;
   }
   template <class T> T* component(const std::string& path) const {
@@ -278,9 +257,8 @@ class MenuTest : public ::testing::Test {
   }
 
   sl::Engine engine;
-  sl::SilentAudioDevice* sound_ = nullptr;
-  int quits_ = 0;
-  std::filesystem::path dir_;
+  sl::test::TempProfile profile_;
+  sl::test::MenuSession session_;
 };
 
 }  // namespace menus::test

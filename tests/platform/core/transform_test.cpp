@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "probe.h"
+#include "support/expect_math.h"
 
 namespace sl::test {
 namespace {
-
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 TEST(Transforms, EulerDegreesRoundTripAndAxes) {
   const Vec3 cases[] = {{0, 0, 0}, {0, 90, 0}, {30, 45, 60}, {350, 10, 200}, {10, 270, 0}};

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/mat4.h"
+#include "support/expect_math.h"
 
 namespace sl {
 namespace {
 
-void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::expectNear;
 
 TEST(Mat4, TrsMatchesQuaternionRotation) {
   Quat q = Quat::euler(20, 75, -10);

@@ -13,43 +13,16 @@
 #include "platform/vehicle/driving_controls.h"
 #include "platform/vehicle/follow_camera.h"
 #include "platform/vehicle/vehicle_types.h"
+#include "car_on_ground.h"
 
 namespace sl {
 namespace {
 
-const char* kCar = R"({
-  "name": "Car", "tag": "Player",
-  "transform": {"position": [0, 1.3, 0]},
-  "components": [
-    {"type": "RigidBody", "mass": 1200, "drag": 0.1, "angularDrag": 0.1},
-    {"type": "BoxCollider", "size": [2, 1, 4]},
-    {"type": "VehicleController", "engineForce": 3000, "maxSpeed": 130}
-  ]})";
-
-struct Driving : ::testing::Test {
-  std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-  std::unique_ptr<PhysicsSystem> physics = std::make_unique<PhysicsSystem>(*engine);
-  Object* car = nullptr;
-  VehicleController* vc = nullptr;
-
+struct Driving : test::CarOnGround {
   void SetUp() override {
     registerVehicleTypes();
     build();
   }
-  void TearDown() override {
-    physics.reset();
-    engine.reset();
-  }
-  void build() {
-    engine->content().put("vehicles/car", Json::parse(kCar));
-    engine->createObject("Ground")->addComponent<PlaneCollider>();
-    car = engine->instantiate(TemplateRef{"vehicles/car"});
-    ASSERT_NE(car, nullptr);
-    vc = car->getComponent<VehicleController>();
-    ASSERT_NE(vc, nullptr);
-  }
-  void seconds(double s) { engine->runSeconds(s, 1.0 / 60); }
-  Vec3 pos() const { return car->transform().position(); }
 };
 
 TEST_F(Driving, ReachesSpeedOnFlatGroundAndReportsKmh) {

@@ -18,6 +18,7 @@
 #include "platform/vehicle/chase_camera_view.h"
 #include "platform/vehicle/driving_controls.h"
 #include "platform/vehicle/vehicle_types.h"
+#include "car_on_ground.h"
 
 namespace sl {
 namespace {
@@ -93,22 +94,9 @@ TEST(PlayerDrivingInput, OnScreenButtonsAddToTheKeysWithinFullTravel) {
   EXPECT_FLOAT_EQ(in.steer, -1) << "the last read is replaced, not added to";
 }
 
-const char* kCar = R"({
-  "name": "Car", "tag": "Player",
-  "transform": {"position": [0, 1.3, 0]},
-  "components": [
-    {"type": "RigidBody", "mass": 1200, "drag": 0.1, "angularDrag": 0.1},
-    {"type": "BoxCollider", "size": [2, 1, 4]},
-    {"type": "VehicleController", "engineForce": 3000, "maxSpeed": 130}
-  ]})";
-
 // Drives with the process's input state, as the game does.
-struct PlayerCar : ::testing::Test {
-  std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-  std::unique_ptr<PhysicsSystem> physics = std::make_unique<PhysicsSystem>(*engine);
+struct PlayerCar : test::CarOnGround {
   InputSystem input;
-  VehicleController* vc = nullptr;
-  Object* car = nullptr;
 
   void SetUp() override {
     registerVehicleTypes();
@@ -116,22 +104,14 @@ struct PlayerCar : ::testing::Test {
     Input::state().reset();
     VehicleController::setInputSource(nullptr);
     engine->addSystem(&input);
-    engine->content().put("vehicles/car", Json::parse(kCar));
-    engine->createObject("Ground")->addComponent<PlaneCollider>();
-    car = engine->instantiate(TemplateRef{"vehicles/car"});
-    ASSERT_NE(car, nullptr);
-    vc = car->getComponent<VehicleController>();
-    ASSERT_NE(vc, nullptr);
+    build();
     seconds(0.5);
   }
   void TearDown() override {
     VehicleController::setInputSource(nullptr);
     Input::state().reset();
-    physics.reset();
-    engine.reset();
+    CarOnGround::TearDown();
   }
-  void seconds(double s) { engine->runSeconds(s, 1.0 / 60); }
-  Vec3 pos() const { return car->transform().position(); }
 };
 
 struct Reverse : DrivingInputSource {

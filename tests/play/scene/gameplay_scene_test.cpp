@@ -2,72 +2,31 @@
 // levels carry what play needs, and a level of environment 0 is won headless
 // by the autopilot.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <sstream>
-#include <functional>
+#include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "menus/menus_types.h"
-#include "platform/audio/audio_source.h"
+#include "autopilot_run.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/input/input_system.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/physics/physics_system.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/render/render_types.h"
-#include "platform/ui/ui_types.h"
-#include "platform/vehicle/vehicle_types.h"
 #include "play/autopilot.h"
 #include "play/autoplay_layer.h"
 #include "play/enemies.h"
-#include "play/play_types.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
-#include "profile/register.h"
 
 namespace play::test {
 namespace {
 
-void registerEverything() {
-  sl::registerAudioTypes();
-  sl::registerNavTypes();
-  sl::registerRenderTypes();
-  sl::registerVehicleTypes();
-  sl::ui::registerUiTypes();
-  sl::registerProfileTypes();
-  menus::registerSceneLoaderTypes();
-  menus::registerMenusTypes();
-  play::registerPlayFlowTypes();
-  play::registerPlayVehicleTypes();
-  play::registerAutopilotTypes();
-}
-
-class GamePlayContent : public ::testing::Test {
+class GamePlayContent : public GamePlayRun {
  protected:
-  void SetUp() override {
-    registerEverything();
-    profileDir_ = std::filesystem::temp_directory_path() /
-                  ("gameplay_scene_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(profileDir_);
-    std::string err;
-    auto store = sl::PrefStore::open(profileDir_, err);
-    ASSERT_TRUE(store) << err;
-    sl::Prefs::use(std::move(store));
-    sl::Input::state().reset();
-    sl::Log::clear();
-  }
-  void TearDown() override {
-    sl::Prefs::useInMemory();
-    std::filesystem::remove_all(profileDir_);
-  }
-
   // Every template path of the shipped template lists, with what it is.
   struct Listed {
     std::string path;
@@ -85,15 +44,9 @@ class GamePlayContent : public ::testing::Test {
       for (auto& t : *lists->levelsOf(e)) out.push_back({t.path, "level", e});
     return out;
   }
-
-  sl::Engine engine;
-  std::filesystem::path profileDir_;
 };
 
-void walk(const sl::Object& o, const std::function<void(const sl::Object&)>& fn) {
-  fn(o);
-  for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), fn);
-}
+using sl::test::walk;
 
 TEST_F(GamePlayContent, SceneAndEveryListedTemplateBuildWithWhatPlayNeeds) {
   ASSERT_NO_THROW(engine.content().buildScene("GamePlay"));
@@ -164,50 +117,7 @@ TEST_F(GamePlayContent, SceneAndEveryListedTemplateBuildWithWhatPlayNeeds) {
 }
 
 // Plays a level with the autopilot until the reward is paid or it fails.
-struct Outcome {
-  bool won = false, failed = false;
-  double seconds = 0;
-  int coins = 0;
-  int kills = 0;
-};
-
-class AutopilotRun : public GamePlayContent {
- protected:
-  Outcome play(int environment, int level, int vehicle, double limit) {
-    sl::PlayerPrefsHandler::SelectedEnvironment = environment;
-    sl::PlayerPrefsHandler::SelectedLevelWRTEnv = level;
-    sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = level + 1;
-    sl::PlayerPrefsHandler::PlayerSelected = vehicle;
-    const int coinsBefore = sl::PlayerPrefsHandler::Coins;
-    sl::PhysicsSystem physics(engine);
-    sl::InputSystem input;
-    engine.addSystem(&input);
-    EXPECT_TRUE(engine.loadSceneNow("GamePlay"));
-    Autopilot::attach();
-    Outcome out;
-    const double start = engine.time().gameTime;
-    auto* ui = UiObjectsContainer::Instance();
-    EXPECT_NE(ui, nullptr);
-    while (engine.time().gameTime - start < limit) {
-      engine.runFrames(30);
-      if (!ui) break;
-      if (ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
-        out.failed = true;
-        break;
-      }
-      if (ui->levelWinPanel && ui->levelWinPanel->activeInHierarchy() &&
-          sl::PlayerPrefsHandler::Coins != coinsBefore) {
-        out.won = true;
-        break;
-      }
-    }
-    out.seconds = engine.time().gameTime - start;
-    out.coins = sl::PlayerPrefsHandler::Coins - coinsBefore;
-    if (auto* state = GameStateHandler::Instance()) out.kills = state->enemiesKilled;
-    engine.removeSystem(&input);
-    return out;
-  }
-};
+class AutopilotRun : public GamePlayContent {};
 
 TEST_F(AutopilotRun, WinsTheFirstLevelOfEnvironmentZero) {
   Outcome o = play(0, 0, 0, 240);

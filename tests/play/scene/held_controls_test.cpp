@@ -3,57 +3,27 @@
 // countdown has handed over the controls, and the nitro button holds the
 // nitro key for as long as it is held.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "menus/menus_types.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key_codes.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_system.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/render/render_types.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
-#include "platform/ui/ui_types.h"
 #include "platform/vehicle/driving_controls.h"
-#include "platform/vehicle/vehicle_types.h"
-#include "play/autopilot.h"
-#include "play/play_types.h"
 #include "profile/player_prefs_handler.h"
-#include "profile/register.h"
+#include "support/real_content_run.h"
 
 namespace play::test {
 namespace {
 
-class HeldControls : public ::testing::Test {
+class HeldControls : public sl::test::RealContentTest {
  protected:
   void SetUp() override {
-    sl::registerAudioTypes();
-    sl::registerNavTypes();
-    sl::registerRenderTypes();
-    sl::registerVehicleTypes();
-    sl::ui::registerUiTypes();
-    sl::registerProfileTypes();
-    menus::registerSceneLoaderTypes();
-    menus::registerMenusTypes();
-    play::registerPlayFlowTypes();
-    play::registerPlayVehicleTypes();
-    play::registerAutopilotTypes();  // the levels carry their autopilot path
-    profileDir_ = std::filesystem::temp_directory_path() /
-                  ("held_controls_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(profileDir_);
-    std::string err;
-    auto store = sl::PrefStore::open(profileDir_, err);
-    ASSERT_TRUE(store) << err;
-    sl::Prefs::use(std::move(store));
-    sl::Input::state().reset();
+    RealContentTest::SetUp();
+    if (HasFatalFailure()) return;
     sl::PlayerPrefsHandler::SelectedEnvironment = 0;
     sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
     sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = 1;
@@ -66,8 +36,7 @@ class HeldControls : public ::testing::Test {
     // The countdown hands over the controls at 5.19 s.
     engine.runFrames(60);
     EXPECT_FALSE(controls->activeInHierarchy()) << "hidden during the countdown";
-    for (int i = 0; i < 60 * 10 && !controls->activeInHierarchy(); ++i) engine.runFrames(1);
-    ASSERT_TRUE(controls->activeInHierarchy()) << "the countdown never showed the driving controls";
+    ASSERT_TRUE(sl::test::runUntilShown(engine, *controls, 10)) << "the countdown never showed the driving controls";
     player = engine.findWithTag("Player");
     ASSERT_NE(player, nullptr);
   }
@@ -75,8 +44,7 @@ class HeldControls : public ::testing::Test {
     engine.removeSystem(&ui);
     engine.removeSystem(&input);
     sl::Input::state().reset();
-    sl::Prefs::useInMemory();
-    std::filesystem::remove_all(profileDir_);
+    RealContentTest::TearDown();
   }
 
   // The window point at the middle of a control (the window is the 1280 x 720 reference).
@@ -103,7 +71,6 @@ class HeldControls : public ::testing::Test {
   sl::ui::UiSystem ui{engine};
   sl::Object* controls = nullptr;
   sl::Object* player = nullptr;
-  std::filesystem::path profileDir_;
 };
 
 TEST_F(HeldControls, HoldingTheGasButtonDrivesThePlayerForward) {
