@@ -854,6 +854,21 @@ def panel(name, title, children, size=(640, 460), active=False, comps=None):
                ] + children)])
 
 
+# A translucent dark plate behind a HUD readout; it lets the pointer through.
+HUD_PLATE = [0, 0, 0, 0.5]
+COIN_GAP = 12  # px between the coin counter's last digit and the coin icon
+
+
+def plate(name, anchor, pos, size):
+    return obj(name, comps=[rect(list(anchor), list(anchor), pos, size), image(HUD_PLATE, raycastTarget=False)])
+
+
+def back_action(calls):
+    """Escape runs `calls`; the UI runs the last active BackAction in tree
+    order, so a panel shown over the road takes Escape from the road's one."""
+    return {"type": "BackAction", "onBack": calls}
+
+
 GC = "GameManager"
 NOS_BUTTON = "Canvas/HUD/NosButton"
 NITRO_KEY = 110  # the touch-input key the vehicles' nitro reads (the N key)
@@ -874,13 +889,23 @@ def write_scene():
     nos_bar = obj("NosBar", comps=[rect([1, 0], [1, 0], [-110, 232], [200, 30]), image([0, 0, 0, 0.55])], children=[
         obj("Gauge", comps=[rect([0, 0], [1, 1], [0, 0], [-8, -8]),
                             image(CYAN, fillMethod="Horizontal", fillOrigin=0), {"type": "HealthBarScript", "maxHealth": 100}]),
+        plate("CaptionPlate", [0.5, 1], [0, 18], [110, 30]),
         label("Caption", "NITRO", [0.5, 1], [0.5, 1], [0, 18], [200, 30], fsize=22, color=CYAN, bold=True)])
+    # The counter's text ends COIN_GAP px short of the icon's left edge, so
+    # even its widest digit stays clear of the icon. The plates behind the
+    # coin and air-time readouts keep them legible over bright scenery.
+    coin_icon_x, coin_icon_w = -110, 40
+    coin_counter_w = 200
+    coin_counter_x = coin_icon_x - coin_icon_w / 2 - COIN_GAP - coin_counter_w / 2
     hud_children = hearts + [
-        label("CoinCounter", "0", [1, 1], [1, 1], [-230, -44], [200, 56], fsize=40, color=GOLD, align="MiddleRight",
-              bold=True),
-        obj("CoinIcon", comps=[rect([1, 1], [1, 1], [-110, -44], [40, 40]), image(GOLD)]),
+        plate("CoinPlate", [1, 1], [-209, -44], [242, 60]),
+        label("CoinCounter", "0", [1, 1], [1, 1], [coin_counter_x, -44], [coin_counter_w, 56], fsize=40, color=GOLD,
+              align="MiddleRight", bold=True),
+        obj("CoinIcon", comps=[rect([1, 1], [1, 1], [coin_icon_x, -44], [coin_icon_w, coin_icon_w]), image(GOLD)]),
+        plate("AirTimePlate", [0.5, 1], [0, -56], [200, 90]),
         label("AirTimeTotal", "0", [0.5, 1], [0.5, 1], [0, -40], [220, 50], fsize=34, bold=True),
-        label("AirTimeCaption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -78], [220, 30], fsize=20, color=[0.8, 0.9, 1]),
+        label("AirTimeCaption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -78], [220, 30], fsize=20, color=[0.8, 0.9, 1],
+              bold=True),
         obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -140], [300, 70]), image([0.1, 0.5, 1, 0.6])],
             children=[label("AirJump", "0", [0, 0], [1, 1], [0, 0], [0, 0], fsize=44, color=WHITE, bold=True)]),
         obj("PauseButton", comps=[rect([1, 1], [1, 1], [-44, -44], [64, 64]), image([1, 1, 1, 0.85]),
@@ -898,7 +923,7 @@ def write_scene():
         countdown,
     ]
 
-    pause = panel("PausePanel", "PAUSED", [
+    pause = panel("PausePanel", "PAUSED", comps=[back_action(gc_call("ResumeButtonPressed"))], children=[
         button("Resume", "RESUME", [0, 60], [360, 80], gc_call("ResumeButtonPressed")),
         button("Restart", "RESTART", [0, -40], [360, 80], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
         button("MainMenu", "MAIN MENU", [0, -140], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
@@ -914,33 +939,38 @@ def write_scene():
         reward_row("LevelReward", "Level reward", 80),
         reward_row("AirReward", "Air time", 30),
         reward_row("Total", "Total", -30),
-        label("TwoX", "0", [0.5, 0.5], [0.5, 0.5], [0, -80], [400, 40], fsize=24, color=[0.8, 0.9, 1]),
+        # The doubled total a double-reward video would pay; the handler keeps
+        # writing it, but this panel offers no video to claim it, so it stays hidden.
+        label("TwoX", "0", [0.5, 0.5], [0.5, 0.5], [0, -80], [400, 40], fsize=24, color=[0.8, 0.9, 1], active=False),
         obj("Buttons", comps=[rect([0.5, 0], [0.5, 0], [0, 70], [600, 90])], children=[
             button("Next", "NEXT", [200, 0], [180, 76], gc_call("NextButtonPressed")),
             button("Restart", "RETRY", [0, 0], [180, 76], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
             button("MainMenu", "MENU", [-200, 0], [180, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])],
-        size=(680, 520), comps=[{"type": "LevelWinHandler",
+        # Escape waits for the counter and the panel's own buttons.
+        size=(680, 520), comps=[back_action([]), {"type": "LevelWinHandler",
                                  "killsRewardText": ref(win_path + "/KillsRow/Kills"),
                                  "levelCompleteRewardText": ref(win_path + "/LevelRewardRow/LevelReward"),
                                  "AirTimeText": ref(win_path + "/AirRewardRow/AirReward"),
                                  "totalRewardText": ref(win_path + "/TotalRow/Total"),
                                  "twoXRewardText": ref(win_path + "/TwoX"),
                                  "buttonsToDisable": [ref(win_path + "/Buttons")]}])
-    fail = panel("LevelFailPanel", "LEVEL FAILED", [
+    # The failed panel and the respawn offer take Escape and do nothing with
+    # it: the road behind them must not pause, the player picks a button.
+    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([])], children=[
         label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 70], [500, 50], fsize=30),
         button("Restart", "RETRY", [0, -30], [360, 80], gc_call("RestartButtonPressed")),
         button("MainMenu", "MAIN MENU", [0, -130], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
-    respawn = panel("RespawnPanel", "CONTINUE?", [
+    respawn = panel("RespawnPanel", "CONTINUE?", comps=[back_action([])], children=[
         label("Countdown", "3", [0.5, 0.5], [0.5, 0.5], [0, 40], [300, 140], fsize=110, color=YELLOW, bold=True),
         label("Hint", "Watch a video to get your hearts back", [0.5, 0.5], [0.5, 0.5], [0, -70], [600, 40],
               fsize=24),
         button("GiveUp", "MAIN MENU", [0, -150], [300, 70], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
-    rate = panel("RateUsPanel", "ENJOYING STUNTLINE?", [
+    rate = panel("RateUsPanel", "ENJOYING STUNTLINE?", comps=[back_action(gc_call("RateUsClose"))], children=[
         label("Message", "Tell us with a rating!", [0.5, 0.5], [0.5, 0.5], [0, 50], [560, 50], fsize=30),
         button("Later", "LATER", [-110, -80], [200, 76], gc_call("RateUsClose"), color=BUTTON_ALT),
         button("Rate", "RATE", [110, -80], [200, 76], gc_call("RateUsClose"))], size=(600, 380))
     loading = obj("LoadingPanel", active=False, comps=[
-        rect([0, 0], [1, 1], [0, 0], [0, 0]), image([0.05, 0.06, 0.1, 1]),
+        rect([0, 0], [1, 1], [0, 0], [0, 0]), image([0.05, 0.06, 0.1, 1]), back_action([]),
         {"type": "SceneLoader", "sceneName_s": "GamePlay", "loadingBar_I": ref("Canvas/LoadingPanel/Bar/Fill"),
          "loadingValue_T": ref("Canvas/LoadingPanel/Value")}], children=[
         label("Title", "LOADING", [0.5, 0.5], [0.5, 0.5], [0, 80], [600, 80], fsize=56, color=YELLOW, bold=True),
@@ -961,7 +991,10 @@ def write_scene():
         return obj(name, comps=[rect(amin, amin, pos, list(size)), image([1, 1, 1, 0.35]), hold],
                    children=[obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(caption, fsize, WHITE, bold=True)])])
     driving = obj("DrivingCanvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 0}], children=[
-        obj("Controls", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), {"type": "DrivingControls"}], children=[
+        # Escape pauses only while the driving controls are shown: not during the
+        # countdown, and not once a panel has taken the road's controls away.
+        obj("Controls", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), {"type": "DrivingControls"},
+                               back_action(gc_call("PauseButtonPressed"))], children=[
             drive_button("Left", "<", [90, 90], [0, 0]),
             drive_button("Right", ">", [240, 90], [0, 0]),
             # Along the bottom, left of the nitro button: brake, then gas nearest the thumb.

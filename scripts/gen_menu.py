@@ -40,8 +40,11 @@ ORANGE = [1, 0.55, 0.1, 1]
 PURPLE = [0.6, 0.3, 0.9, 1]
 GREY = [0.45, 0.5, 0.62, 1]
 CYAN = [0.2, 0.92, 1, 1]
-CARD = [0.09, 0.12, 0.27, 0.95]
-BACKDROP = [0, 0, 0.05, 0.5]
+# Cards are opaque: a popup's card hides whatever panel is behind it.
+CARD = [0.09, 0.12, 0.27, 1]
+# Dims the screen behind a popup; dark enough that the panel behind reads as
+# out of play.
+BACKDROP = [0, 0, 0.05, 0.72]
 NAVY = [0.05, 0.08, 0.2, 1]
 
 # ---------------------------------------------------------------- tuning (scene data)
@@ -130,7 +133,7 @@ def panel(name, children, active=False, comps=None, backdrop=True):
     the pointer, so only its own controls can be pressed."""
     own = [FILL()]
     if backdrop:
-        own.append(image(BACKDROP))
+        own.append(image(BACKDROP, raycastTarget=True))
     return obj(name, active=active, comps=own + (comps or []), children=children)
 
 

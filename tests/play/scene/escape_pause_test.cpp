@@ -1,0 +1,157 @@
+// Escape in the shipped play scene, pressed through the UI back path as the
+// app's input layer reports it: it pauses while driving, resumes from the
+// pause panel, does nothing during the countdown, and a panel over the road
+// (win, failed, respawn offer) keeps it from pausing the game behind it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "menus/menus_types.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/physics/physics_system.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_types.h"
+#include "platform/vehicle/vehicle_types.h"
+#include "play/autopilot.h"
+#include "play/play_types.h"
+#include "play/registries.h"
+#include "profile/player_prefs_handler.h"
+#include "profile/register.h"
+
+namespace play::test {
+namespace {
+
+constexpr float kPausedScale = 0.0001f;
+
+class EscapeInPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sl::registerAudioTypes();
+    sl::registerNavTypes();
+    sl::registerRenderTypes();
+    sl::registerVehicleTypes();
+    sl::ui::registerUiTypes();
+    sl::registerProfileTypes();
+    menus::registerSceneLoaderTypes();
+    menus::registerMenusTypes();
+    play::registerPlayFlowTypes();
+    play::registerPlayVehicleTypes();
+    play::registerAutopilotTypes();  // the levels carry their autopilot path
+    profileDir_ = std::filesystem::temp_directory_path() /
+                  ("escape_pause_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(profileDir_);
+    std::string err;
+    auto store = sl::PrefStore::open(profileDir_, err);
+    ASSERT_TRUE(store) << err;
+    sl::Prefs::use(std::move(store));
+    sl::Input::state().reset();
+    sl::PlayerPrefsHandler::SelectedEnvironment = 0;
+    sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
+    sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = 1;
+    sl::PlayerPrefsHandler::PlayerSelected = 0;
+    engine.addSystem(&input);
+    engine.addSystem(&ui);
+    ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+    containers = UiObjectsContainer::Instance();
+    ASSERT_NE(containers, nullptr);
+    pausePanel = containers->pausePanel.get();
+    ASSERT_NE(pausePanel, nullptr);
+    controls = engine.find("DrivingCanvas/Controls");
+    ASSERT_NE(controls, nullptr);
+  }
+  void TearDown() override {
+    engine.removeSystem(&ui);
+    engine.removeSystem(&input);
+    sl::Input::state().reset();
+    sl::Prefs::useInMemory();
+    std::filesystem::remove_all(profileDir_);
+  }
+
+  // Runs frames until the countdown hands over the driving controls.
+  void driveOff() {
+    for (int i = 0; i < 60 * 10 && !controls->activeInHierarchy(); ++i) engine.runFrames(1);
+    ASSERT_TRUE(controls->activeInHierarchy()) << "the countdown never showed the driving controls";
+    ASSERT_FLOAT_EQ(engine.time().scale, 1.0f);
+  }
+  // Escape goes down for one frame, as the input layer reports it to the UI.
+  void pressEscape() {
+    ui.setPointer({{}, true});
+    engine.runFrames(1);
+  }
+  bool paused() const { return pausePanel->activeInHierarchy(); }
+
+  sl::Engine engine;
+  sl::PhysicsSystem physics{engine};
+  sl::InputSystem input;
+  sl::ui::UiSystem ui{engine};
+  UiObjectsContainer* containers = nullptr;
+  sl::Object* pausePanel = nullptr;
+  sl::Object* controls = nullptr;
+  std::filesystem::path profileDir_;
+};
+
+TEST_F(EscapeInPlay, PausesWhileDrivingAndResumesFromThePausePanel) {
+  driveOff();
+  pressEscape();
+  EXPECT_TRUE(paused());
+  EXPECT_FLOAT_EQ(engine.time().scale, kPausedScale);
+  EXPECT_FALSE(containers->drivingCanvas->activeInHierarchy()) << "the driving controls hide under the pause panel";
+
+  pressEscape();
+  EXPECT_FALSE(paused());
+  EXPECT_FLOAT_EQ(engine.time().scale, 1.0f);
+  EXPECT_TRUE(controls->activeInHierarchy()) << "resuming gives the controls back";
+
+  // And the road pauses again: the pause panel's Escape is gone with it.
+  pressEscape();
+  EXPECT_TRUE(paused());
+}
+
+TEST_F(EscapeInPlay, DoesNothingDuringTheCountdown) {
+  engine.runFrames(60);
+  ASSERT_FALSE(controls->activeInHierarchy()) << "still counting down";
+  const float scale = engine.time().scale;
+  pressEscape();
+  EXPECT_FALSE(paused());
+  EXPECT_FLOAT_EQ(engine.time().scale, scale);
+  // The countdown still hands over the controls.
+  driveOff();
+}
+
+// A panel shown over the road takes Escape from the road, even while the
+// driving controls behind it are still shown (the frame before a win or a
+// failure hides them).
+TEST_F(EscapeInPlay, PanelsOverTheRoadKeepEscapeFromPausing) {
+  driveOff();
+  struct Case {
+    const char* name;
+    sl::Object* panel;
+  };
+  const Case cases[] = {{"level win", containers->levelWinPanel.get()},
+                        {"level failed", containers->levelFailPanel.get()},
+                        {"respawn offer", containers->respawnPanel.get()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.panel, nullptr);
+    play::setShown(c.panel, true);
+    pressEscape();
+    EXPECT_FALSE(paused());
+    EXPECT_FLOAT_EQ(engine.time().scale, 1.0f);
+    EXPECT_TRUE(c.panel->activeInHierarchy()) << "Escape leaves the panel up";
+    play::setShown(c.panel, false);
+  }
+  // With the panels gone, Escape pauses the road again.
+  pressEscape();
+  EXPECT_TRUE(paused());
+}
+
+}  // namespace
+}  // namespace play::test
