@@ -3,56 +3,25 @@
 // pause panel, does nothing during the countdown, and a panel over the road
 // (win, failed, respawn offer) keeps it from pausing the game behind it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
-
-#include "menus/menus_types.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_system.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/render/render_types.h"
 #include "platform/ui/ui_system.h"
-#include "platform/ui/ui_types.h"
-#include "platform/vehicle/vehicle_types.h"
-#include "play/autopilot.h"
-#include "play/play_types.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
-#include "profile/register.h"
+#include "support/real_content_run.h"
 
 namespace play::test {
 namespace {
 
 constexpr float kPausedScale = 0.0001f;
 
-class EscapeInPlay : public ::testing::Test {
+class EscapeInPlay : public sl::test::RealContentTest {
  protected:
   void SetUp() override {
-    sl::registerAudioTypes();
-    sl::registerNavTypes();
-    sl::registerRenderTypes();
-    sl::registerVehicleTypes();
-    sl::ui::registerUiTypes();
-    sl::registerProfileTypes();
-    menus::registerSceneLoaderTypes();
-    menus::registerMenusTypes();
-    play::registerPlayFlowTypes();
-    play::registerPlayVehicleTypes();
-    play::registerAutopilotTypes();  // the levels carry their autopilot path
-    profileDir_ = std::filesystem::temp_directory_path() /
-                  ("escape_pause_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(profileDir_);
-    std::string err;
-    auto store = sl::PrefStore::open(profileDir_, err);
-    ASSERT_TRUE(store) << err;
-    sl::Prefs::use(std::move(store));
-    sl::Input::state().reset();
+    RealContentTest::SetUp();
+    if (HasFatalFailure()) return;
     sl::PlayerPrefsHandler::SelectedEnvironment = 0;
     sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
     sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = 1;
@@ -71,14 +40,12 @@ class EscapeInPlay : public ::testing::Test {
     engine.removeSystem(&ui);
     engine.removeSystem(&input);
     sl::Input::state().reset();
-    sl::Prefs::useInMemory();
-    std::filesystem::remove_all(profileDir_);
+    RealContentTest::TearDown();
   }
 
   // Runs frames until the countdown hands over the driving controls.
   void driveOff() {
-    for (int i = 0; i < 60 * 10 && !controls->activeInHierarchy(); ++i) engine.runFrames(1);
-    ASSERT_TRUE(controls->activeInHierarchy()) << "the countdown never showed the driving controls";
+    ASSERT_TRUE(sl::test::runUntilShown(engine, *controls, 10)) << "the countdown never showed the driving controls";
     ASSERT_FLOAT_EQ(engine.time().scale, 1.0f);
   }
   // Escape goes down for one frame, as the input layer reports it to the UI.
@@ -95,7 +62,6 @@ class EscapeInPlay : public ::testing::Test {
   UiObjectsContainer* containers = nullptr;
   sl::Object* pausePanel = nullptr;
   sl::Object* controls = nullptr;
-  std::filesystem::path profileDir_;
 };
 
 TEST_F(EscapeInPlay, PausesWhileDrivingAndResumesFromThePausePanel) {
