@@ -146,6 +146,17 @@ def card(title, size, children, title_size=44, title_color=YELLOW):
 
 # ---------------------------------------------------------------- vehicles
 
+SHOWROOM_WIDTH = 1.9  # widest body, in metres, the turntable shows at full size
+
+
+def showroom_fit(vehicle):
+    """Scale that fits a vehicle template's body on the turntable."""
+    widths = [c["size"][0] for c in vehicle.get("components", []) if c.get("type") == "BoxCollider" and "size" in c]
+    if not widths or widths[0] <= SHOWROOM_WIDTH:
+        return 1.0
+    return (SHOWROOM_WIDTH / widths[0]) ** 1.5
+
+
 def showroom_models():
     """(object, template path) of each showroom model, in template-list order."""
     models = []
@@ -163,7 +174,13 @@ def showroom_models():
             body = copy.deepcopy(body)
             # The body sits under the vehicle's root at ground level; on the
             # turntable the model's own origin is the ground.
-            body.setdefault("transform", {})["position"] = [0, 0, 0]
+            tr = body.setdefault("transform", {})
+            tr["position"] = [0, 0, 0]
+            # Vehicles wider than the showroom's frame (the monster truck) are
+            # shown smaller so they stay clear of the title bar.
+            fit = showroom_fit(vehicle)
+            if fit < 1:
+                tr["scale"] = [round(v * fit, 3) for v in tr.get("scale", [1, 1, 1])]
             models.append((vehicle["name"], body, path))
     if not models:
         print("gen_menu: no vehicle template list; the showroom uses the vehicle art kinds")
