@@ -4,43 +4,23 @@
 // (win, failed, respawn offer) keeps it from pausing the game behind it.
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
-#include "platform/input/input_system.h"
-#include "platform/physics/physics_system.h"
-#include "platform/ui/ui_system.h"
+#include "first_level_scene.h"
 #include "play/registries.h"
-#include "profile/player_prefs_handler.h"
-#include "support/real_content_run.h"
 
 namespace play::test {
 namespace {
 
 constexpr float kPausedScale = 0.0001f;
 
-class EscapeInPlay : public sl::test::RealContentTest {
+class EscapeInPlay : public FirstLevelScene {
  protected:
   void SetUp() override {
-    RealContentTest::SetUp();
+    FirstLevelScene::SetUp();
     if (HasFatalFailure()) return;
-    sl::PlayerPrefsHandler::SelectedEnvironment = 0;
-    sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
-    sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = 1;
-    sl::PlayerPrefsHandler::PlayerSelected = 0;
-    engine.addSystem(&input);
-    engine.addSystem(&ui);
-    ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
     containers = UiObjectsContainer::Instance();
     ASSERT_NE(containers, nullptr);
     pausePanel = containers->pausePanel.get();
     ASSERT_NE(pausePanel, nullptr);
-    controls = engine.find("DrivingCanvas/Controls");
-    ASSERT_NE(controls, nullptr);
-  }
-  void TearDown() override {
-    engine.removeSystem(&ui);
-    engine.removeSystem(&input);
-    sl::Input::state().reset();
-    RealContentTest::TearDown();
   }
 
   // Runs frames until the countdown hands over the driving controls.
@@ -55,13 +35,8 @@ class EscapeInPlay : public sl::test::RealContentTest {
   }
   bool paused() const { return pausePanel->activeInHierarchy(); }
 
-  sl::Engine engine;
-  sl::PhysicsSystem physics{engine};
-  sl::InputSystem input;
-  sl::ui::UiSystem ui{engine};
   UiObjectsContainer* containers = nullptr;
   sl::Object* pausePanel = nullptr;
-  sl::Object* controls = nullptr;
 };
 
 TEST_F(EscapeInPlay, PausesWhileDrivingAndResumesFromThePausePanel) {

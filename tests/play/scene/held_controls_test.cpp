@@ -14,25 +14,16 @@
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/driving_controls.h"
 #include "profile/player_prefs_handler.h"
-#include "support/real_content_run.h"
+#include "first_level_scene.h"
 
 namespace play::test {
 namespace {
 
-class HeldControls : public sl::test::RealContentTest {
+class HeldControls : public FirstLevelScene {
  protected:
   void SetUp() override {
-    RealContentTest::SetUp();
+    FirstLevelScene::SetUp();
     if (HasFatalFailure()) return;
-    sl::PlayerPrefsHandler::SelectedEnvironment = 0;
-    sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
-    sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv = 1;
-    sl::PlayerPrefsHandler::PlayerSelected = 0;
-    engine.addSystem(&input);
-    engine.addSystem(&ui);
-    ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
-    controls = engine.find("DrivingCanvas/Controls");
-    ASSERT_NE(controls, nullptr);
     // The countdown hands over the controls at 5.19 s.
     engine.runFrames(60);
     EXPECT_FALSE(controls->activeInHierarchy()) << "hidden during the countdown";
@@ -40,13 +31,6 @@ class HeldControls : public sl::test::RealContentTest {
     player = engine.findWithTag("Player");
     ASSERT_NE(player, nullptr);
   }
-  void TearDown() override {
-    engine.removeSystem(&ui);
-    engine.removeSystem(&input);
-    sl::Input::state().reset();
-    RealContentTest::TearDown();
-  }
-
   // The window point at the middle of a control (the window is the 1280 x 720 reference).
   sl::Vec2 middleOf(const char* path) {
     sl::Object* o = engine.find(path);
@@ -65,11 +49,6 @@ class HeldControls : public sl::test::RealContentTest {
     return d.x * ahead.x + d.y * ahead.y + d.z * ahead.z;
   }
 
-  sl::Engine engine;
-  sl::PhysicsSystem physics{engine};
-  sl::InputSystem input;
-  sl::ui::UiSystem ui{engine};
-  sl::Object* controls = nullptr;
   sl::Object* player = nullptr;
 };
 
