@@ -127,13 +127,16 @@ class Run {
 
     // With --autoplay the menus click themselves through to a level.
     menus::setAutoplay(opt_.autoplay);
-    if (!engine_.content().exists(engine_.content().scenePath(opt_.scene))) {
-      Log::error("scene \"" + opt_.scene + "\" is not in the content at " + opt_.contentRoot.string());
-      if (!opt_.headless) return 1;
-      Log::error("running an empty scene");
-    } else if (!engine_.loadSceneNow(opt_.scene)) {
-      if (!opt_.headless) return 1;
-      Log::error("running an empty scene");
+    // The first scene is one of the content's scenes; a run without it has
+    // nothing to play or test, so it ends with an error, headless or not.
+    if (engine_.content().sceneIndex(opt_.scene) < 0) {
+      std::cerr << "stuntline: --scene " << opt_.scene << " is not in the scene list of the content at "
+                << opt_.contentRoot.string() << "\n";
+      return 1;
+    }
+    if (!engine_.loadSceneNow(opt_.scene)) {
+      std::cerr << "stuntline: the first scene " << opt_.scene << " could not be loaded (see the log)\n";
+      return 1;
     }
     return -1;
   }
