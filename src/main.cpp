@@ -21,6 +21,7 @@
 #include "platform/ui/click.h"
 #include "platform/ui/ui_types.h"
 #include "platform/vehicle/vehicle_types.h"
+#include "cameras/cameras_types.h"
 #include "menus/menus_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
@@ -43,6 +44,7 @@ void (*const kTypeRegistrations[])() = {
     &menus::registerSceneLoaderTypes,
     &menus::registerMenusTypes,
     &play::registerPlayTypes,
+    &cameras::registerCamerasTypes,
 };
 
 // Layers that plug into a run (window and renderer, UI, autopilot), in the

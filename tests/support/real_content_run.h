@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "cameras/cameras_types.h"
 #include "menus/menus_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -38,6 +39,7 @@ inline void registerGameTypes() {
   play::registerPlayFlowTypes();
   play::registerPlayVehicleTypes();
   play::registerAutopilotTypes();
+  cameras::registerCamerasTypes();
 }
 
 // One run of the game: an engine with physics and input, as the executable has.
