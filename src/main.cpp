@@ -26,6 +26,7 @@
 #include "play/autoplay_layer.h"
 #include "play/play_types.h"
 #include "profile/register.h"
+#include "profile/save_failure_notice.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ class Run {
       return 1;
     }
     Prefs::use(std::move(store));
+    // A write that fails from now on is told to the player on the screen.
+    saveNotice_ = std::make_unique<SaveFailureNotice>(engine_);
 
     for (auto reg : kTypeRegistrations) reg();
     engine_.content().setRoot(opt_.contentRoot);
@@ -195,6 +198,7 @@ class Run {
   RealClock realClock_;
   std::unique_ptr<PhysicsSystem> physics_;
   Engine engine_;
+  std::unique_ptr<SaveFailureNotice> saveNotice_;
   std::vector<std::unique_ptr<RunLayer>> layers_;
   bool window_ = false, autopilot_ = false;
 };
