@@ -152,6 +152,8 @@ void VehicleSelection::StoreInVehicle() { setShown(StoreVehicle, true); }
 int VehicleSelection::getCurrentCoins() const { return sl::Prefs::getInt(COINS_KEY, sl::profile_keys::kCoinsDefault); }
 void VehicleSelection::setCurrentCoins(int coins) { sl::Prefs::setInt(COINS_KEY, coins); }
 void VehicleSelection::incrementCoins(int increment) {
+  // Bound to buttons with an amount from the scene: a negative one is no reward.
+  if (!sl::grants::amountIsValid(increment, "incrementCoins: amount")) return;
   sl::grants::storeTogether("incrementCoins", [&] {
     return sl::Prefs::setInt(COINS_KEY, sl::coin_math::add(getCurrentCoins(), increment));
   });

@@ -19,8 +19,7 @@ void SaveFailureNotice::endFrame() {
     if (Prefs::failedWrites() == failuresAtStart_) return;
     told_ = true;
     shownAt_ = engine_.time().realTime;
-    Log::error(std::string("Progress could not be saved; the game goes on without saving (") +
-               std::to_string(Prefs::failedWrites() - failuresAtStart_) + " failed writes so far)");
+    Log::error(kLogLine);
     build();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -257,7 +258,9 @@ void SceneBuilder::addComponents(Object& o, const Json& list) {
 }
 
 std::unique_ptr<Object> SceneBuilder::build(const Json& j, const std::string& parentPath, int depth) {
-  DepthScope nesting;
+  // A template copy is one object with the template's root: that root counts.
+  std::optional<DepthScope> nesting;
+  if (!(j.is_object() && j.contains("template"))) nesting.emplace();
   if (t_objectDepth > kMaxObjectDepth) {
     objectPath_ = parentPath;
     field_ = "children";
