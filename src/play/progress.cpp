@@ -1,6 +1,6 @@
 #include "play/progress.h"
 
-#include "menus/setting_pannel.h"
+#include "flow/stored_settings.h"
 #include "profile/grants.h"
 #include "profile/player_prefs_handler.h"
 #include "profile/progress_rules.h"
@@ -39,7 +39,6 @@ bool storeCoins(int coins) {
     return true;
   });
 }
-// The settings panel owns the stored choice.
-int qualitySetting() { return SettingPannel::CurrentQualitySettings(); }
+int qualitySetting() { return flow::settings::currentQuality(); }
 
 }  // namespace play::progress

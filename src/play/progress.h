@@ -23,7 +23,7 @@ bool levelSkipped();
 bool storeLevelWin(int coins);
 // Coins paid on their own (a reward panel shown without a recorded win).
 bool storeCoins(int coins);
-// The graphics quality choice of the settings panel (0 low, 1 medium, 2 high).
+// The stored graphics quality choice (0 low, 1 medium, 2 high).
 int qualitySetting();
 
 }  // namespace play::progress
