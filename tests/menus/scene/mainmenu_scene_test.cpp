@@ -20,6 +20,7 @@
 #include "platform/ui/click.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "play/level_win_handler.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
 #include "support/menu_session.h"
@@ -396,9 +397,11 @@ TEST_F(MainMenuScene, WinningLevelZeroLeadsToTheNextLevelAndBackToTheMenuWithItU
   for (double t = 0; t < 240 && !won; t += 0.5) {
     engine().runFrames(30);
     ASSERT_FALSE(ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) << "the level failed";
-    won = ui->levelWinPanel && ui->levelWinPanel->activeInHierarchy() && PlayerPrefsHandler::Coins != coinsBefore;
+    auto* counter = ui->levelWinPanel ? ui->levelWinPanel->getComponent<LevelWinHandler>() : nullptr;
+    won = counter && ui->levelWinPanel->activeInHierarchy() && counter->counted;
   }
   ASSERT_TRUE(won);
+  EXPECT_GT(PlayerPrefsHandler::Coins, coinsBefore);
   EXPECT_EQ(PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(0), 2);
   EXPECT_EQ(PlayerPrefsHandler::TotalLevelsPlayed, 1);
 
