@@ -9,7 +9,7 @@ namespace sl {
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
     "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
-    "                 [--content DIR] [--version] [--help]\n"
+    "                 [--content DIR] [--services URL] [--version] [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -21,6 +21,7 @@ const char* const kUsage =
     "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n"
     "  --content DIR     the game's content folder (default: content/ next to the executable,\n"
     "                    else the installed content, else the source tree of this build)\n"
+    "  --services URL    base address of the studio's services (default: settings/services.json)\n"
     "  --version         print the game's version and end\n";
 
 namespace {
@@ -54,6 +55,12 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
       if (!v) return std::nullopt;
       if (v->empty()) return error = "--content needs a directory", std::nullopt;
       o.contentDir = *v;
+    } else if (a == "--services") {
+      auto v = value("an http or https address");
+      if (!v) return std::nullopt;
+      if (!(v->starts_with("http://") || v->starts_with("https://")))
+        return error = "--services needs an http or https address, not '" + *v + "'", std::nullopt;
+      o.servicesBase = *v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {

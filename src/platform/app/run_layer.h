@@ -24,6 +24,7 @@ struct RunOptions {
   long long frames = -1;             // -1: no limit
   std::string screenshot;            // taken at the end of the run
   std::filesystem::path contentDir;  // --content: where the content is; empty: look for it
+  std::string servicesBase;          // --services: base address of the studio's services; empty: the setting
   bool version = false;              // --version: print the version and end
   std::filesystem::path contentRoot; // the content folder the run uses
 };
