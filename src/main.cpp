@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/notify/notification_delivery.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
@@ -26,6 +27,7 @@
 #include "play/autoplay_layer.h"
 #include "play/play_types.h"
 #include "profile/register.h"
+#include "promotion/promotion_types.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ void (*const kTypeRegistrations[])() = {
     &menus::registerSceneLoaderTypes,
     &menus::registerMenusTypes,
     &play::registerPlayTypes,
+    &promotion::registerPromotionTypes,
 };
 
 // Layers that plug into a run (window and renderer, UI, autopilot), in the
@@ -53,6 +56,27 @@ const std::vector<RunLayerStarter> kLayers = {
 };
 
 constexpr double kFixedStep = 1.0 / 60.0;
+
+// The running program, for the timers that show notifications while the
+// game is closed ("" when the system does not say).
+std::filesystem::path ownExecutable() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : p;
+}
+
+// --notifications: the profile's pending notifications, one JSON line.
+int printPendingNotifications(const RunOptions& o) {
+  std::filesystem::path dir = o.profileDir.empty() ? PrefStore::defaultProfileDir() : o.profileDir;
+  std::string error;
+  auto store = PrefStore::open(dir, error);
+  if (!store) {
+    std::cerr << "stuntline: " << error << "\n";
+    return 1;
+  }
+  std::cout << NotificationDelivery::pendingJson(*store).dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+  return 0;
+}
 
 std::filesystem::path contentRoot() {
   if (const char* env = std::getenv("STUNTLINE_CONTENT_DIR"); env && *env) return env;
@@ -87,6 +111,8 @@ class Run {
       return 1;
     }
     Prefs::use(std::move(store));
+    NotificationDelivery::start({App::name(), App::identifier(), opt_.contentRoot / "icons", dir, ownExecutable()});
+    registerNotificationCommands();
 
     for (auto reg : kTypeRegistrations) reg();
     engine_.content().setRoot(opt_.contentRoot);
@@ -202,6 +228,9 @@ class Run {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A timer of the user's service manager showing a notification.
+  if (argc > 1 && std::string(argv[1]) == "--deliver-notification")
+    return runHandedOffDelivery(std::vector<std::string>(argv + 2, argv + argc));
   bool help = false;
   std::string error;
   auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), help, error);
@@ -214,7 +243,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   options->contentRoot = contentRoot();
-  Run run(*options);
-  if (int rc = run.start(); rc >= 0) return rc;
-  return run.play();
+  if (options->notifications) return printPendingNotifications(*options);
+  int rc = 0;
+  {
+    Run run(*options);
+    rc = run.start();
+    if (rc < 0) rc = run.play();
+  }
+  // The notifications handed to the service manager are all there before the game ends.
+  NotificationDelivery::stop();
+  return rc;
 }

@@ -6,7 +6,8 @@ namespace sl {
 
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
-    "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE] [--help]\n"
+    "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
+    "                 [--notifications] [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -15,7 +16,10 @@ const char* const kUsage =
     "  --script FILE|-   run automation console commands from FILE or standard input\n"
     "  --scene NAME      the first scene (default MainMenu)\n"
     "  --frames N        end after N frames (after the script, if one is given)\n"
-    "  --screenshot FILE save a picture of the last frame at the end\n";
+    "  --screenshot FILE save a picture of the last frame at the end\n"
+    "  --notifications   print the profile's pending notifications as JSON and end\n"
+    "  --deliver-notification ...  (run by the user's service manager: shows one\n"
+    "                    handed-off notification while the game is closed)\n";
 
 namespace {
 
@@ -47,6 +51,8 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
       o.autoplay = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--notifications") {
+      o.notifications = true;
     } else if (a == "--profile") {
       auto v = value("a directory");
       if (!v) return std::nullopt;

@@ -23,6 +23,7 @@ struct RunOptions {
   std::string scene = "MainMenu";
   long long frames = -1;             // -1: no limit
   std::string screenshot;            // taken at the end of the run
+  bool notifications = false;        // print the profile's pending notifications and end
   std::filesystem::path contentRoot;
 };
 

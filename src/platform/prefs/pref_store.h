@@ -64,6 +64,9 @@ class PrefStore {
 
   // The database file ("" for a store in memory).
   const std::filesystem::path& file() const { return file_; }
+  // The profile's database connection, for platform kinds that keep tables
+  // of their own beside the preferences (the same file, under the same lock).
+  sqlite3* connection() const { return db_; }
 
  private:
   PrefStore() = default;
