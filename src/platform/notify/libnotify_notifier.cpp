@@ -17,6 +17,16 @@ std::string fileUri(const std::string& path) {
   return out;
 }
 
+// libnotify learns from bus signals on GLib's default main context who owns
+// the service's name and which notifications were closed. Nothing else runs
+// that context, so it is drained before each call: without it, a service
+// that restarted while the game runs would still be called at its old,
+// dead address and every later notification would fail.
+void drainBusSignals() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
 NotifyUrgency toLibnotify(NotificationUrgency u) {
   switch (u) {
     case NotificationUrgency::Low: return NOTIFY_URGENCY_LOW;
@@ -35,6 +45,7 @@ class LibnotifyNotifier : public DesktopNotifier {
   }
 
   bool show(const DesktopNotice& notice, std::string& error) override {
+    drainBusSignals();
     const std::string icon = fileUri(notice.iconPath);
     NotifyNotification* n = nullptr;
     if (auto it = shown_.find(notice.id); it != shown_.end()) {
@@ -62,6 +73,7 @@ class LibnotifyNotifier : public DesktopNotifier {
   }
 
   void closeAll() override {
+    drainBusSignals();
     for (auto& [id, n] : shown_) {
       notify_notification_close(n, nullptr);
       g_object_unref(n);
