@@ -20,6 +20,7 @@
 #include "play/play_types.h"
 #include "play/registries.h"
 #include "profile/register.h"
+#include "promotion/promotion_types.h"
 #include "support/temp_profile.h"
 
 namespace sl::test {
@@ -38,6 +39,7 @@ inline void registerGameTypes() {
   play::registerPlayFlowTypes();
   play::registerPlayVehicleTypes();
   play::registerAutopilotTypes();
+  promotion::registerPromotionTypes();
 }
 
 // One run of the game: an engine with physics and input, as the executable has.

@@ -195,6 +195,12 @@ int runHandedOffDelivery(const std::vector<std::string>& args) {
     std::cerr << "stuntline: --deliver-notification needs --profile, --id, --due (UTC ISO 8601), --title and --body\n";
     return 2;
   }
+  // A profile that is gone holds nothing (and opening would make it anew).
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(profileDir) / PrefStore::kFileName, ec)) {
+    std::cerr << "stuntline: notification " << nid << " is no longer pending (no profile at " << profileDir << ")\n";
+    return 0;
+  }
   std::string error;
   auto profile = PrefStore::open(profileDir, error);
   if (!profile) {

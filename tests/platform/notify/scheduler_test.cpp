@@ -275,6 +275,12 @@ TEST_F(HandedOffDelivery, ShowsOnlyWhatTheClosedGameStillHoldsPending) {
   reopenProfile();
   EXPECT_TRUE(PendingNotificationStore(Prefs::store()).all().empty());
 
+  // A profile that is gone is not made anew.
+  auto gone = args(2, kStart + 2h);
+  gone[1] = profile.dir().string() + "-gone";
+  EXPECT_EQ(runHandedOffDelivery(gone), 0);
+  EXPECT_FALSE(std::filesystem::exists(gone[1]));
+
   // Bad arguments are refused.
   EXPECT_EQ(runHandedOffDelivery({"--profile", profile.dir().string(), "--id", "2"}), 2);
   EXPECT_EQ(runHandedOffDelivery({"--bogus", "x"}), 2);
