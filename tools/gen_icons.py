@@ -3,17 +3,18 @@
 content/icons/icon_1.png (large, 256 px): a car jumping off a striped ramp
 under a blue sky, on a rounded tile.
 
-Run from anywhere:  python3 tools/gen_icons.py
+Run from anywhere:  python3 tools/gen_icons.py [--out DIR]
 The outputs are committed; the drawing is plain arithmetic, so a run writes
-the same bytes every time.
+the same bytes every time (the content check compares them).
 """
+import argparse
 import math
 import os
 import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "content", "icons")
+CONTENT = os.path.normpath(os.path.join(HERE, "..", "content"))
 
 SKY_TOP = (0.18, 0.45, 0.95)
 SKY_LOW = (0.62, 0.84, 1.0)
@@ -95,9 +96,12 @@ def png(size, pixels):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    parser = argparse.ArgumentParser(description="Writes the notification icons.")
+    parser.add_argument("--out", metavar="DIR", help="write under DIR instead of %s" % CONTENT)
+    out = os.path.join(os.path.abspath(parser.parse_args().out or CONTENT), "icons")
+    os.makedirs(out, exist_ok=True)
     for name, size in (("icon_0", 64), ("icon_1", 256)):
-        path = os.path.join(OUT, name + ".png")
+        path = os.path.join(out, name + ".png")
         with open(path, "wb") as f:
             f.write(png(size, render(size)))
         print("gen_icons: wrote icons/%s.png (%d px)" % (name, size))

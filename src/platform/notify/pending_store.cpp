@@ -9,6 +9,7 @@
 namespace sl {
 namespace {
 
+// The table's name is one of the preference store's companion tables.
 constexpr const char* kColumns = "id, channel, title, body, due_ms, small_icon, large_icon, badge, reschedule";
 
 void bindText(sqlite3_stmt* st, int i, const std::string& s) {

@@ -20,6 +20,7 @@
 #include "platform/ui/click.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "play/level_win_handler.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
 #include "support/menu_session.h"
@@ -49,7 +50,7 @@ std::vector<std::string> errorsSince(std::size_t from) {
 class MainMenuScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    sl::test::registerGameTypes();
+    game::registerGameTypes();
     begin();
   }
   void TearDown() override { end(); }
@@ -344,11 +345,11 @@ TEST_F(MainMenuScene, SettingsSliderStoresTheVolumeAndTheMasterVolumeFollows) {
   EXPECT_FLOAT_EQ(slider->value(), 1);
   click("Canvas/Settings/Card/Volume");  // pressed in its middle
   EXPECT_FLOAT_EQ(sl::Prefs::getFloat("CurrentVolume", -1), 0.5f);
-  EXPECT_FLOAT_EQ(menus::masterVolume(), 0.5f);
+  EXPECT_FLOAT_EQ(sl::SoundPlayer::masterVolume(), 0.5f);
 
   click("Canvas/Settings/Card/Low");
   EXPECT_EQ(sl::Prefs::getInt("CurrentQualitySettings", -1), 0);
-  EXPECT_EQ(menus::graphicsQuality(), 0);
+  EXPECT_EQ(sl::QualityLevels::global().current(), 0);
   click("Canvas/Settings/Card/Back");
   click("Canvas/MainMenu/Card/Settings");
   EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "reopening shows the stored volume";
@@ -397,9 +398,11 @@ TEST_F(MainMenuScene, WinningLevelZeroLeadsToTheNextLevelAndBackToTheMenuWithItU
   for (double t = 0; t < 240 && !won; t += 0.5) {
     engine().runFrames(30);
     ASSERT_FALSE(ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) << "the level failed";
-    won = ui->levelWinPanel && ui->levelWinPanel->activeInHierarchy() && PlayerPrefsHandler::Coins != coinsBefore;
+    auto* counter = ui->levelWinPanel ? ui->levelWinPanel->getComponent<LevelWinHandler>() : nullptr;
+    won = counter && ui->levelWinPanel->activeInHierarchy() && counter->counted;
   }
   ASSERT_TRUE(won);
+  EXPECT_GT(PlayerPrefsHandler::Coins, coinsBefore);
   EXPECT_EQ(PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(0), 2);
   EXPECT_EQ(PlayerPrefsHandler::TotalLevelsPlayed, 1);
 
