@@ -18,6 +18,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/click.h"
 #include "flow/scene_names.h"
+#include "game/content_lookup.h"
 #include "game/register_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
@@ -40,8 +41,8 @@ constexpr double kFixedStep = 1.0 / 60.0;
 // game is closed ("" when the system does not say).
 std::filesystem::path ownExecutable() {
   std::error_code ec;
-  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : p;
+  std::filesystem::path p = App::executablePath(nullptr);
+  return std::filesystem::is_regular_file(p, ec) ? p : std::filesystem::path();
 }
 
 // --notifications: the profile's pending notifications, one JSON line.
@@ -55,11 +56,6 @@ int printPendingNotifications(const RunOptions& o) {
   }
   std::cout << NotificationDelivery::pendingJson(*store).dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
   return 0;
-}
-
-std::filesystem::path contentRoot() {
-  if (const char* env = std::getenv("STUNTLINE_CONTENT_DIR"); env && *env) return env;
-  return STUNTLINE_CONTENT_DIR;
 }
 
 void loadInputSettings(Engine& engine) {
@@ -227,7 +223,20 @@ int main(int argc, char** argv) {
     std::cerr << "stuntline: " << error << "\n" << kUsage;
     return 2;
   }
-  options->contentRoot = contentRoot();
+  options->contentRoot = game::findContent(options->contentDir, App::executablePath(argv[0]), game::thisBuild(), error);
+  if (options->contentRoot.empty()) {
+    std::cerr << "stuntline: " << error << "\n";
+    return 1;
+  }
+  if (options->version) {
+    // The version is the content's, as the game reports it everywhere.
+    if (!App::loadSettings(options->contentRoot) || App::version().empty()) {
+      std::cerr << "stuntline: no version in " << (options->contentRoot / "settings" / "app.json").string() << "\n";
+      return 1;
+    }
+    std::cout << "stuntline " << App::version() << "\n";
+    return 0;
+  }
   // A run opens on the menus unless --scene names another scene.
   if (options->scene.empty()) options->scene = flow::kMenuScene;
   if (options->notifications) return printPendingNotifications(*options);

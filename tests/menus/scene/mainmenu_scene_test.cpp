@@ -110,15 +110,16 @@ class MainMenuScene : public ::testing::Test {
   sl::test::MenuSession session_;
 };
 
-// The seed of the first vehicle mesh under an object (the showroom model or
-// the vehicle template), -1 when there is none.
-int vehicleSeed(const sl::Object& root) {
-  int seed = -1;
+// The model of the first vehicle under an object (the showroom model or
+// the vehicle template), "" when there is none.
+std::string vehicleModel(const sl::Object& root) {
+  std::string model;
   walk(root, [&](const sl::Object& o) {
-    if (seed >= 0) return;
-    if (auto* m = o.getComponent<sl::MeshRenderer>(); m && m->mesh == "vehicle") seed = m->seed;
+    if (!model.empty()) return;
+    if (auto* m = o.getComponent<sl::MeshRenderer>(); m && m->model.path.rfind("vehicles/", 0) == 0)
+      model = m->model.path;
   });
-  return seed;
+  return model;
 }
 
 TEST_F(MainMenuScene, LoadsFirstWithTheShowroomModesLevelsAndMusic) {
@@ -162,7 +163,8 @@ TEST_F(MainMenuScene, LoadsFirstWithTheShowroomModesLevelsAndMusic) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->activeSelf(), i == 0);
     auto vehicle = engine().content().buildTemplate(lists->playerTemplates[i].path);
-    EXPECT_EQ(vehicleSeed(*model), vehicleSeed(*vehicle));
+    EXPECT_FALSE(vehicleModel(*vehicle).empty());
+    EXPECT_EQ(vehicleModel(*model), vehicleModel(*vehicle));
     if (i > 0) {
       EXPECT_GT(showroom->vehiclesPrice[i], showroom->vehiclesPrice[i - 1]);
     }
