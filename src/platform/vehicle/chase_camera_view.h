@@ -4,7 +4,7 @@
 // eased `fov` has moved since it last wrote it (and once when switched on),
 // it writes that value into the camera. While the chase view is at rest the
 // camera's own field of view is left alone, so other code that widens the
-// camera directly (the nitro boost) keeps its changes.
+// camera directly (a speed boost widening the view) keeps its changes.
 #include <string>
 
 #include "platform/core/component.h"
