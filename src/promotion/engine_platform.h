@@ -1,6 +1,8 @@
 #pragma once
-// The promotion port over the application services and the services' base
-// address. The port in use unless another is installed.
+// The promotion port over the application services: the system's address
+// opener, the app settings, the clock, reachability and the services' base
+// address. The port in use unless another is
+// installed.
 #include "promotion/platform_port.h"
 
 namespace promotion {
@@ -9,6 +11,8 @@ class EnginePlatform : public Platform {
  public:
   bool openAddress(const std::string& address) override;
   std::string applicationIdentifier() override;
+  std::string storeDetailsPage() override;
+  sl::TimePoint utcNow() override;
   bool internetReachable() override;
   std::string servicesAddress(const std::string& path) override;
 };

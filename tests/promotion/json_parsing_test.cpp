@@ -3,7 +3,7 @@
 // rotation and the claiming of the one feed.
 #include "promotion/json_parsing.h"
 
-#include "promotion_fixture.h"
+#include "downloads_fixture.h"
 
 namespace promotion::test {
 namespace {

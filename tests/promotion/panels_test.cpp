@@ -3,7 +3,7 @@
 // stops.
 #include "promotion/custom_native_advance_ad_auto_loader.h"
 #include "promotion/json_parsing.h"
-#include "promotion_fixture.h"
+#include "downloads_fixture.h"
 
 namespace promotion::test {
 namespace {

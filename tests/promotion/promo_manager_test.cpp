@@ -3,7 +3,7 @@
 // the two buttons and the faults.
 #include "promotion/promo_manager.h"
 
-#include "promotion_fixture.h"
+#include "downloads_fixture.h"
 
 namespace promotion::test {
 namespace {

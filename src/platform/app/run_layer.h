@@ -26,6 +26,7 @@ struct RunOptions {
   std::filesystem::path contentDir;  // --content: where the content is; empty: look for it
   std::string servicesBase;          // --services: base address of the studio's services; empty: the setting
   bool version = false;              // --version: print the version and end
+  bool notifications = false;        // --notifications: print the profile's pending notifications and end
   std::filesystem::path contentRoot; // the content folder the run uses
 };
 

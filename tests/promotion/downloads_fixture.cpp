@@ -1,4 +1,4 @@
-#include "promotion_fixture.h"
+#include "downloads_fixture.h"
 
 #include <chrono>
 #include <thread>
