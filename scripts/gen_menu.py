@@ -447,6 +447,30 @@ def loading_overlays():
     return [short, screen]
 
 
+# ---------------------------------------------------------------- ads
+
+# The banner at the top of the screen in the 320 x 50 size (the ad manager's
+# BannerPosition Top = 1, BannerSize Banner = 0).
+BANNER_POSITION_TOP, BANNER_SIZE_BANNER = 1, 0
+
+
+def ad_settings():
+    """The ad unit ids and app id of content/settings/ads.json."""
+    with open(os.path.join(ROOT, "settings", "ads.json")) as f:
+        return json.load(f)
+
+
+def ads_manager():
+    """The one ad manager of the run; it keeps its object across scene loads."""
+    ads = ad_settings()
+    units = ads["units"]
+    return obj("AdsManager", comps=[{
+        "type": "Zarvo_AdsManager", "_appId": ads["appId"], "_bannerID": units["banner"]["id"],
+        "_interstitialID": units["interstitial"]["id"], "_rewarded_id": units["rewarded"]["id"],
+        "nativeAdsID": units["native"]["id"], "_bannerSize": BANNER_SIZE_BANNER,
+        "_bannerPosition": BANNER_POSITION_TOP, "showAdsFlag": True, "showCustomNativeAdsFlag": True}])
+
+
 # ---------------------------------------------------------------- the scene
 
 def write_scene():
@@ -492,7 +516,7 @@ def write_scene():
         store_panel(),
         *loading_overlays(),
     ])
-    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, menu, canvas]})
+    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, ads_manager(), menu, canvas]})
     return models
 
 

@@ -10,6 +10,8 @@
 #include "platform/app/console.h"
 #include "platform/app/display_layer.h"
 #include "platform/app/run_layer.h"
+#include "platform/ads/ads_layer.h"
+#include "platform/ads/ads_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/click.h"
 #include "platform/ui/ui_types.h"
 #include "platform/vehicle/vehicle_types.h"
+#include "ads/ads_types.h"
 #include "menus/menus_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
@@ -43,12 +46,15 @@ void (*const kTypeRegistrations[])() = {
     &menus::registerSceneLoaderTypes,
     &menus::registerMenusTypes,
     &play::registerPlayTypes,
+    &sl::ads::registerAdTypes,
+    &adsgame::registerAdsTypes,
 };
 
 // Layers that plug into a run (window and renderer, UI, autopilot), in the
 // order they start. A layer's library adds its starter to this table.
 const std::vector<RunLayerStarter> kLayers = {
     &startDisplayLayer,         // window or offscreen renderer, UI, sound
+    &ads::startAdsLayer,        // the house ad network and its screens (--ads)
     &play::startAutoplayLayer,  // --autoplay
 };
 

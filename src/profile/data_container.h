@@ -20,6 +20,11 @@ class Data_Container : public Behaviour {
   // Adds `coins` to the balance, then logs e.g. "1000 Coins Added".
   static void CoinsAddition(int coins);
 
+  // The reward dispatch: pays what currentRewardedAdId selects once a
+  // rewarded video has granted its reward. It reaches into play and the
+  // menus, so it is defined with the ads (src/ads/reward_dispatch.cpp).
+  static void RewardedAdWatched();
+
   static inline Claimed<Data_Container> instance;
   static Data_Container* Instance() { return instance.get(); }
 

@@ -6,7 +6,8 @@ namespace sl {
 
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
-    "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE] [--help]\n"
+    "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE] [--ads POLICY]\n"
+    "                 [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -15,7 +16,9 @@ const char* const kUsage =
     "  --script FILE|-   run automation console commands from FILE or standard input\n"
     "  --scene NAME      the first scene (default MainMenu)\n"
     "  --frames N        end after N frames (after the script, if one is given)\n"
-    "  --screenshot FILE save a picture of the last frame at the end\n";
+    "  --screenshot FILE save a picture of the last frame at the end\n"
+    "  --ads POLICY      ads: watch (default), close-early, no-fill or never-init;\n"
+    "                    headless runs watch or close full-screen ads by it\n";
 
 namespace {
 
@@ -70,6 +73,12 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
       if (!v) return std::nullopt;
       if (!parseNumber(*v, o.frames) || o.frames < 0)
         return error = "--frames needs a non-negative integer, not '" + *v + "'", std::nullopt;
+    } else if (a == "--ads") {
+      auto v = value("a policy");
+      if (!v) return std::nullopt;
+      if (*v != "watch" && *v != "close-early" && *v != "no-fill" && *v != "never-init")
+        return error = "--ads needs watch, close-early, no-fill or never-init, not '" + *v + "'", std::nullopt;
+      o.ads = *v;
     } else if (a == "--screenshot") {
       auto v = value("a file");
       if (!v) return std::nullopt;

@@ -24,6 +24,7 @@ struct RunOptions {
   long long frames = -1;             // -1: no limit
   std::string screenshot;            // taken at the end of the run
   std::filesystem::path contentRoot;
+  std::string ads = "watch";         // ad policy: watch, close-early, no-fill, never-init
 };
 
 class RunLayer {
