@@ -8,11 +8,25 @@ three decimals; a generator chooses whether whole numbers stay integers
 (keep_ints) or are written as floats, so its outputs do not change when the
 helpers move.
 """
+import argparse
 import json
 import os
 
+# Where the generators write unless told otherwise: content/ of this checkout.
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+
 # No text on the 1280 x 720 reference canvas is smaller than this.
 MIN_FONT = 18
+
+
+def output_root(description):
+    """The folder a generator writes under: content/ of this checkout, or the
+    folder given by --out (the content check regenerates into a temporary
+    folder and compares it with the committed files)."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--out", metavar="DIR", help="write under DIR instead of %s" % CONTENT)
+    args = parser.parse_args()
+    return os.path.abspath(args.out) if args.out else CONTENT
 
 
 def ref(path):

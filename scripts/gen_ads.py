@@ -4,7 +4,7 @@ the pictures of its creatives (content/ads/*.png): the studio's other
 titles, each with a title, a body, a call to action, a picture and the
 store address a press opens.
 
-Run from anywhere:  python3 scripts/gen_ads.py
+Run from anywhere:  python3 scripts/gen_ads.py [--out DIR]
 The outputs are committed; run it again after changing a creative here.
 The pictures are drawn in code (sky, ground, a road and the title's own
 shapes) and written as PNG with zlib, so nothing beyond Python is needed.
@@ -15,8 +15,9 @@ import os
 import struct
 import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.join(HERE, "..", "content")
+from content_common import output_root
+
+ROOT = output_root("Writes the house ad network's catalogue and pictures.")
 W, H = 512, 256
 
 # (id, title, body, call to action, store id, sky top, sky bottom, ground, accent, motif)

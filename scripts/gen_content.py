@@ -2,7 +2,7 @@
 """Writes the play scene's content: the scene "GamePlay", the template lists
 asset, vehicles, environments, levels and props, as JSON under content/.
 
-Run from anywhere:  python3 scripts/gen_content.py
+Run from anywhere:  python3 scripts/gen_content.py [--out DIR]
 The outputs are committed; run it again after changing a layout here. The JSON
 builder helpers it shares with the other generator are in content_common.py.
 
@@ -17,9 +17,9 @@ import math
 import os
 import random
 
-from content_common import Helpers, call, ref
+from content_common import Helpers, call, output_root, ref
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+ROOT = output_root("Writes the play scene, its template lists and templates.")
 G = 9.81
 H = Helpers(ROOT, keep_ints=False)
 write, r, obj, mesh, text, image = H.write, H.r, H.obj, H.mesh, H.text, H.image

@@ -2,7 +2,8 @@
 """Writes the menu scene "MainMenu" (content/scenes/MainMenu.json) and the
 scene list (content/scenes/index.json).
 
-Run from anywhere:  python3 scripts/gen_menu.py
+Run from anywhere:  python3 scripts/gen_menu.py [--out DIR]
+(after gen_content.py: the showroom reads the vehicle templates it wrote)
 The outputs are committed; run it again after changing a layout here. The JSON
 builder helpers it shares with the other generator are in content_common.py.
 
@@ -20,10 +21,9 @@ import copy
 import json
 import os
 
-from content_common import Helpers, call, ref
+from content_common import CONTENT, Helpers, call, output_root, ref
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.join(HERE, "..", "content")
+ROOT = output_root("Writes the menu scene and the scene list.")
 H = Helpers(ROOT, keep_ints=True)
 write, r, obj, mesh, text, image = H.write, H.r, H.obj, H.mesh, H.text, H.image
 
@@ -455,8 +455,9 @@ BANNER_POSITION_TOP, BANNER_SIZE_BANNER = 1, 0
 
 
 def ad_settings():
-    """The ad unit ids and app id of content/settings/ads.json."""
-    with open(os.path.join(ROOT, "settings", "ads.json")) as f:
+    """The ad unit ids and app id of content/settings/ads.json (a setting of
+    this checkout, read wherever the scene is written)."""
+    with open(os.path.join(CONTENT, "settings", "ads.json")) as f:
         return json.load(f)
 
 

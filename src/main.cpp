@@ -11,44 +11,20 @@
 #include "platform/app/display_layer.h"
 #include "platform/app/run_layer.h"
 #include "platform/ads/ads_layer.h"
-#include "platform/ads/ads_system.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/render/render_types.h"
 #include "platform/ui/click.h"
-#include "platform/ui/ui_types.h"
-#include "platform/vehicle/vehicle_types.h"
-#include "ads/ads_types.h"
-#include "menus/menus_types.h"
+#include "flow/scene_names.h"
+#include "game/register_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
-#include "play/play_types.h"
-#include "profile/register.h"
 
 namespace {
 
 using namespace sl;
-
-// Every part of the game registers its types here, once, before any load.
-void (*const kTypeRegistrations[])() = {
-    &registerAudioTypes,
-    &registerNavTypes,
-    &registerRenderTypes,
-    &ui::registerUiTypes,
-    &registerPhysicsTypes,
-    &registerVehicleTypes,
-    &registerProfileTypes,
-    &menus::registerSceneLoaderTypes,
-    &menus::registerMenusTypes,
-    &play::registerPlayTypes,
-    &sl::ads::registerAdTypes,
-    &adsgame::registerAdsTypes,
-};
 
 // Layers that plug into a run (window and renderer, UI, autopilot), in the
 // order they start. A layer's library adds its starter to this table.
@@ -94,7 +70,7 @@ class Run {
     }
     Prefs::use(std::move(store));
 
-    for (auto reg : kTypeRegistrations) reg();
+    game::registerGameTypes();
     engine_.content().setRoot(opt_.contentRoot);
     engine_.random().seed(opt_.seed);
     engine_.addSystem(&input_);
@@ -133,13 +109,16 @@ class Run {
 
     // With --autoplay the menus click themselves through to a level.
     menus::setAutoplay(opt_.autoplay);
-    if (!engine_.content().exists(engine_.content().scenePath(opt_.scene))) {
-      Log::error("scene \"" + opt_.scene + "\" is not in the content at " + opt_.contentRoot.string());
-      if (!opt_.headless) return 1;
-      Log::error("running an empty scene");
-    } else if (!engine_.loadSceneNow(opt_.scene)) {
-      if (!opt_.headless) return 1;
-      Log::error("running an empty scene");
+    // The first scene is one of the content's scenes; a run without it has
+    // nothing to play or test, so it ends with an error, headless or not.
+    if (engine_.content().sceneIndex(opt_.scene) < 0) {
+      std::cerr << "stuntline: --scene " << opt_.scene << " is not in the scene list of the content at "
+                << opt_.contentRoot.string() << "\n";
+      return 1;
+    }
+    if (!engine_.loadSceneNow(opt_.scene)) {
+      std::cerr << "stuntline: the first scene " << opt_.scene << " could not be loaded (see the log)\n";
+      return 1;
     }
     return -1;
   }
@@ -220,6 +199,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   options->contentRoot = contentRoot();
+  // A run opens on the menus unless --scene names another scene.
+  if (options->scene.empty()) options->scene = flow::kMenuScene;
   Run run(*options);
   if (int rc = run.start(); rc >= 0) return rc;
   return run.play();

@@ -1,6 +1,6 @@
 #include "menus/vehicle_selection.h"
 
-#include "menus/menu_platform.h"
+#include "menus/screen_steps.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/player_prefs_handler.h"
@@ -32,7 +32,7 @@ void VehicleSelection::loadUnlockFlags() {
 void VehicleSelection::onFirstFrame() {
   loadUnlockFlags();
   setShown(DontEnoughCoins, false);
-  menus::setGraphicsQuality(kShowroomQuality);
+  menus::platform().setQualityLevel(kShowroomQuality);
 }
 
 void VehicleSelection::onFrame() {
@@ -62,7 +62,7 @@ void VehicleSelection::showState() {
 }
 
 void VehicleSelection::stepTo(int next) {
-  menus::playParticleEffect(sparkParticle);
+  if (sl::Object* spark = sparkParticle.get()) menus::platform().playParticles(*spark);
   if (sl::Object* o = at(VehicleArray, vehiclenum)) o->setActive(false);
   if (sl::Object* o = at(VehicleArray, next)) o->setActive(true);
   vehiclenum = next;

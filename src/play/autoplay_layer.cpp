@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "flow/scene_names.h"
 #include "platform/core/log.h"
 #include "platform/ui/graphic.h"
 #include "play/autopilot.h"
@@ -35,7 +36,7 @@ void AutoplayLayer::sceneChanged() {
   inPlay_ = false;
   // The menus walk themselves through to a level (MenuAutoplay); the
   // autopilot takes over in the play scene.
-  if (engine_.sceneName() != "GamePlay") return;
+  if (engine_.sceneName() != flow::kPlayScene) return;
   Autopilot::attach();
   inPlay_ = true;
   outcome_.clear();

@@ -1,6 +1,6 @@
 #include "play/progress.h"
 
-#include "menus/setting_pannel.h"
+#include "flow/stored_settings.h"
 #include "profile/player_prefs_handler.h"
 #include "profile/progress_rules.h"
 
@@ -18,7 +18,6 @@ int unlockedLevels() { return PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv; }
 int totalLevelsPlayed() { return PlayerPrefsHandler::TotalLevelsPlayed; }
 bool levelWon() { return sl::progress::levelWon(selectedLevel()); }
 bool levelSkipped() { return sl::progress::levelSkipped(selectedLevel()); }
-// The settings panel owns the stored choice.
-int qualitySetting() { return SettingPannel::CurrentQualitySettings(); }
+int qualitySetting() { return flow::settings::currentQuality(); }
 
 }  // namespace play::progress

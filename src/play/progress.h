@@ -18,7 +18,7 @@ int totalLevelsPlayed();
 bool levelWon();
 // A skipped selected level: the same unlock, not counted.
 bool levelSkipped();
-// The graphics quality choice of the settings panel (0 low, 1 medium, 2 high).
+// The stored graphics quality choice (0 low, 1 medium, 2 high).
 int qualitySetting();
 
 }  // namespace play::progress

@@ -1,6 +1,7 @@
 // The stuntline executable, driven through its console on standard input.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -87,11 +88,13 @@ TEST_F(ExecutableTest, AProfileInUseIsRefusedClearly) {
 TEST_F(ExecutableTest, BadCommandLinesAndMissingScenesDoNotCrash) {
   EXPECT_EQ(runGame("--frames nope", "").exitCode, 2);
   EXPECT_EQ(runGame(profileArg() + " --script /nonexistent/script.txt", "").exitCode, 1);
-  // A missing first scene: headless runs go on with an empty scene.
-  Result r = runGame(profileArg() + " --scene NoSuchScene --script -", "scene\n");
-  EXPECT_EQ(r.exitCode, 0);
-  ASSERT_EQ(r.replies.size(), 1u) << r.out;
-  EXPECT_EQ(r.replies[0]["ok"], true);
+  // A first scene that is not in the scene list, or not there at all, ends
+  // the run with an error before any command runs.
+  for (const char* scene : {"NoSuchScene", "../settings/app"}) {
+    Result r = runGame(profileArg() + " --scene '" + scene + "' --script -", "scene\n");
+    EXPECT_EQ(r.exitCode, 1) << scene;
+    EXPECT_TRUE(r.replies.empty()) << scene << ": " << r.out;
+  }
 }
 
 namespace {
@@ -152,6 +155,16 @@ TEST_F(StreetRun, ScreenshotAfterFramesThenExit) {
 
   // A picture that cannot be written fails the run.
   EXPECT_EQ(run("--headless --frames 2 --screenshot /nonexistent-dir/x.png", "").exitCode, 1);
+}
+
+TEST_F(StreetRun, AFirstSceneThatCannotBeLoadedFailsTheHeadlessRun) {
+  std::ofstream(content / "scenes" / "index.json") << R"({"scenes": ["Street", "Broken"]})";
+  std::ofstream(content / "scenes" / "Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  Result r = runGame("--headless --profile '" + (profile / "store").string() + "' --scene Broken --script -", "scene\n",
+                     env());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.replies.empty()) << r.out;
+  EXPECT_EQ(run("--headless --frames 1", "").exitCode, 0) << "the good scene of the same content runs";
 }
 
 TEST_F(StreetRun, ConsolePointerAndEscapeReachTheUi) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/app/console.h"
+
 namespace sl {
 
 const char* const kUsage =
@@ -14,9 +16,9 @@ const char* const kUsage =
     "  --seed N          seed of the game's random source\n"
     "  --offline         the internet counts as not reachable\n"
     "  --script FILE|-   run automation console commands from FILE or standard input\n"
-    "  --scene NAME      the first scene (default MainMenu)\n"
-    "  --frames N        end after N frames (after the script, if one is given)\n"
-    "  --screenshot FILE save a picture of the last frame at the end\n"
+    "  --scene NAME      the first scene, a name from the content's scene list (default: the game's first scene)\n"
+    "  --frames N        end after N frames (after the script, if one is given; at most 216000)\n"
+    "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n"
     "  --ads POLICY      ads: watch (default), close-early, no-fill or never-init;\n"
     "                    headless runs watch or close full-screen ads by it\n";
 
@@ -67,12 +69,15 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
     } else if (a == "--scene") {
       auto v = value("a scene name");
       if (!v) return std::nullopt;
+      if (v->empty()) return error = "--scene needs a scene name", std::nullopt;
       o.scene = *v;
     } else if (a == "--frames") {
       auto v = value("a number");
       if (!v) return std::nullopt;
       if (!parseNumber(*v, o.frames) || o.frames < 0)
         return error = "--frames needs a non-negative integer, not '" + *v + "'", std::nullopt;
+      if (o.frames > Console::kMaxFrames)
+        return error = "--frames must be at most " + std::to_string(Console::kMaxFrames), std::nullopt;
     } else if (a == "--ads") {
       auto v = value("a policy");
       if (!v) return std::nullopt;
@@ -82,6 +87,8 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
     } else if (a == "--screenshot") {
       auto v = value("a file");
       if (!v) return std::nullopt;
+      if (std::string why = screenshotFileProblem(*v); !why.empty())
+        return error = "--screenshot: " + why, std::nullopt;
       o.screenshot = *v;
     } else {
       error = "unknown argument '" + a + "'";

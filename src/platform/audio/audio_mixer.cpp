@@ -69,7 +69,8 @@ void AudioMixer::mix(float* out, int frames) {
       for (int i = 0; i < frames; ++i) {
         if (v.pos >= n) {
           if (!v.loop) break;
-          v.pos -= n;
+          // A clip shorter than one step wraps more than once per frame.
+          v.pos = std::fmod(v.pos, n);
         }
         if (v.fading) {
           v.gain -= fadeStep_;

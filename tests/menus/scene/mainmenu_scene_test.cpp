@@ -49,7 +49,7 @@ std::vector<std::string> errorsSince(std::size_t from) {
 class MainMenuScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    sl::test::registerGameTypes();
+    game::registerGameTypes();
     begin();
   }
   void TearDown() override { end(); }
@@ -343,11 +343,11 @@ TEST_F(MainMenuScene, SettingsSliderStoresTheVolumeAndTheMasterVolumeFollows) {
   EXPECT_FLOAT_EQ(slider->value(), 1);
   click("Canvas/Settings/Card/Volume");  // pressed in its middle
   EXPECT_FLOAT_EQ(sl::Prefs::getFloat("CurrentVolume", -1), 0.5f);
-  EXPECT_FLOAT_EQ(menus::masterVolume(), 0.5f);
+  EXPECT_FLOAT_EQ(sl::SoundPlayer::masterVolume(), 0.5f);
 
   click("Canvas/Settings/Card/Low");
   EXPECT_EQ(sl::Prefs::getInt("CurrentQualitySettings", -1), 0);
-  EXPECT_EQ(menus::graphicsQuality(), 0);
+  EXPECT_EQ(sl::QualityLevels::global().current(), 0);
   click("Canvas/Settings/Card/Back");
   click("Canvas/MainMenu/Card/Settings");
   EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "reopening shows the stored volume";

@@ -12,7 +12,7 @@ TEST_F(MenuTest, FirstRunShowsVehicleZeroThenStepsToAPricedLockedVehicle) {
   openShowroom();
   VehicleSelection* vs = showroom();
   ASSERT_NE(vs, nullptr);
-  EXPECT_EQ(menus::graphicsQuality(), VehicleSelection::kShowroomQuality);
+  EXPECT_EQ(sl::QualityLevels::global().current(), VehicleSelection::kShowroomQuality);
   EXPECT_FALSE(shown(at("NotEnoughCoins")));
   EXPECT_TRUE(shown(at("Play")));
   EXPECT_FALSE(shown(at("Buy")));

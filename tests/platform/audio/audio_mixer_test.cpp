@@ -97,6 +97,25 @@ TEST(AudioMixer, ResamplesClipsOfAnotherRate) {
   EXPECT_FLOAT_EQ(out[45], 0.0f);
 }
 
+TEST(AudioMixer, LoopsClipsShorterThanOneStepWithinTheirSamples) {
+  // One output frame steps over the whole clip, more than once: the read
+  // wraps every time and never goes past the last sample.
+  struct Case { std::vector<float> samples; int rate; };
+  const Case cases[] = {{{0.25f}, kRate * 3}, {{0.25f, 0.5f}, kRate * 5 + kRate / 2}, {{0.5f, 0.25f, 0.5f}, kRate * 7}};
+  for (const Case& c : cases) {
+    AudioMixer m(kRate, 1);
+    auto clip = std::make_shared<SoundClip>();
+    clip->sampleRate = c.rate;
+    clip->samples = c.samples;
+    m.play(clip, 1, SoundChannel::Music, true);
+    for (float v : pull(m, 200)) {
+      EXPECT_GE(v, 0.25f) << c.rate;
+      EXPECT_LE(v, 0.5f) << c.rate;
+    }
+    EXPECT_EQ(m.activeVoices(), 1u);
+  }
+}
+
 TEST(AudioMixer, PlaysAndStopsWhileAnotherThreadMixes) {
   AudioMixer m(44100, 2);
   std::atomic<bool> done{false};

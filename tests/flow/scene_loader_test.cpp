@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "menus/menus_types.h"
-#include "menus/scene_loader.h"
+#include "flow/flow_types.h"
+#include "flow/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/graphic.h"
@@ -19,7 +19,7 @@ class Loader : public ::testing::Test {
  protected:
   void SetUp() override {
     sl::ui::registerUiTypes();
-    menus::registerSceneLoaderTypes();
+    flow::registerFlowTypes();
     sl::Log::clear();
     auto& c = engine.content();
     c.put("scenes/index", Json::parse(R"({"scenes": ["MainMenu", "GamePlay"]})"));

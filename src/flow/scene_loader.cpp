@@ -1,4 +1,4 @@
-#include "menus/scene_loader.h"
+#include "flow/scene_loader.h"
 
 #include <cstdio>
 
