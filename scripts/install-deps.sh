@@ -8,7 +8,7 @@ packages=(
   libbullet-dev librecast-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev
-  fonts-dejavu-core libcpp-httplib-dev libnotify-dev
+  fonts-dejavu-core libcpp-httplib-dev libnotify-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -21,6 +21,7 @@
 #include "game/register_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
+#include "profile/save_failure_notice.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ class Run {
       return 1;
     }
     Prefs::use(std::move(store));
+    // A write that fails from now on is told to the player on the screen.
+    saveNotice_ = std::make_unique<SaveFailureNotice>(engine_);
 
     game::registerGameTypes();
     engine_.content().setRoot(opt_.contentRoot);
@@ -180,6 +183,7 @@ class Run {
   RealClock realClock_;
   std::unique_ptr<PhysicsSystem> physics_;
   Engine engine_;
+  std::unique_ptr<SaveFailureNotice> saveNotice_;
   std::vector<std::unique_ptr<RunLayer>> layers_;
   bool window_ = false, autopilot_ = false;
 };

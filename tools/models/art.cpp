@@ -1,9 +1,9 @@
-#include "platform/render/art.h"
+#include "art.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/mesh_builders.h"
-#include "platform/render/texture.h"
 
 namespace sl::art {
 
@@ -53,7 +53,56 @@ void addStripedSlope(std::vector<Part>& parts, Vec3 size, float stripe, Color a,
   parts.push_back({slope, Mat4::identity()});
 }
 
+std::uint8_t toByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(clamp01(std::isnan(v) ? 0.0f : v) * 255.0f));
+}
+Pixel toPixel(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+Vertex vert(Vec3 p, Vec2 uv, Color c) {
+  Vertex v;
+  v.position = p;
+  v.uv = uv;
+  v.color = c;
+  return v;
+}
+
 }  // namespace
+
+MeshData curvedRamp(Vec3 s, int steps, Color c) {
+  MeshData m;
+  steps = std::max(2, steps);
+  float hx = s.x * 0.5f, hz = s.z * 0.5f;
+  // Profile: a quarter circle from flat (front) to steep (back), scaled to the box.
+  auto at = [&](int i) {
+    float t = static_cast<float>(i) / steps;
+    float ang = t * kPi * 0.5f * 0.8f;  // stops at 72 degrees so cars launch up and forward
+    float zz = std::sin(ang) / std::sin(kPi * 0.5f * 0.8f);
+    float yy = (1 - std::cos(ang)) / (1 - std::cos(kPi * 0.5f * 0.8f));
+    return Vec2{-hz + zz * s.z, yy * s.y};
+  };
+  float run = 0;
+  for (int i = 0; i < steps; ++i) {
+    Vec2 p0 = at(i), p1 = at(i + 1);
+    float len = (p1 - p0).length();
+    Vec3 n = Vec3{0, p1.x - p0.x, -(p1.y - p0.y)}.normalized();
+    m.addQuad(vert({-hx, p0.y, p0.x}, {0, run}, c), vert({hx, p0.y, p0.x}, {s.x, run}, c),
+              vert({hx, p1.y, p1.x}, {s.x, run + len}, c), vert({-hx, p1.y, p1.x}, {0, run + len}, c), n);
+    // Side walls as strips down to the ground.
+    for (float side : {-1.0f, 1.0f}) {
+      Vec3 sn{side, 0, 0};
+      float x = side * hx;
+      m.addQuad(vert({x, 0, p0.x}, {p0.x, 0}, c), vert({x, 0, p1.x}, {p1.x, 0}, c),
+                vert({x, p1.y, p1.x}, {p1.x, p1.y}, c), vert({x, p0.y, p0.x}, {p0.x, p0.y}, c), sn);
+    }
+    run += len;
+  }
+  Vec2 top = at(steps);
+  m.addQuad(vert({-hx, 0, top.x}, {0, 0}, c), vert({hx, 0, top.x}, {s.x, 0}, c), vert({hx, top.y, top.x}, {s.x, top.y}, c),
+            vert({-hx, top.y, top.x}, {0, top.y}, c), {0, 0, 1});
+  m.addQuad(vert({-hx, 0, -hz}, {0, 0}, c), vert({hx, 0, -hz}, {s.x, 0}, c), vert({hx, 0, top.x}, {s.x, s.z}, c),
+            vert({-hx, 0, top.x}, {0, s.z}, c), {0, -1, 0});
+  return m;
+}
 
 Color vehicleColor(int index) {
   static const Color palette[] = {
@@ -177,7 +226,7 @@ MeshData megaRamp(Vec3 size) {
       p.push_back(boxAt({0.5f, hh, 0.5f}, {side * (size.x * 0.5f - 0.3f), hh * 0.5f, z}, kSteel));
   }
   // Kicker: a curved ramp that sends the car up and out.
-  MeshData kick = meshes::curvedRamp({size.x, kickH, kickLen}, 10, kYellow);
+  MeshData kick = curvedRamp({size.x, kickH, kickLen}, 10, kYellow);
   for (std::size_t i = 0; i < kick.vertices.size(); ++i)
     if ((static_cast<int>(kick.vertices[i].uv.y / 2.0f) % 2) == 1) kick.vertices[i].color = kBlack;
   p.push_back(at(kick, {0, 0, z0 + towerLen + dropLen + kickLen * 0.5f}));
@@ -289,46 +338,99 @@ MeshData finaleSetPiece(float s) {
   return meshes::merge(p);
 }
 
-MeshData byKind(const std::string& kind, Vec3 size, int seed) {
-  float uniform = size.x > 0 ? size.x : 1;
-  if (kind == "vehicle") {
-    VehicleStyle st;
-    st.kind = static_cast<VehicleKind>(((seed / 8) % 5 + 5) % 5);
-    st.body = vehicleColor(seed);
-    return vehicle(st);
-  }
-  if (kind == "ramp") return stripedRamp(size);
-  if (kind == "megaRamp") return megaRamp(size);
-  if (kind == "coin") return coin(uniform * 0.5f);
-  if (kind == "nitro") return nitroBottle(size.y > 0 ? size.y : 1.2f);
-  if (kind == "checkpoint") return checkpoint(size.x, size.y);
-  if (kind == "finish") return finishGate(size.x, size.y);
-  if (kind == "cityBlock") return cityBlock(size, seed);
-  if (kind == "enemy") return enemy(uniform);
-  if (kind == "finale") return finaleSetPiece(uniform);
-  return meshes::byKind(kind, size);
+
+MeshData rampFrame(Color c) {
+  // The unit wedge's bottom, high end and sides; the slope is its own part.
+  MeshData m;
+  const float hx = 0.5f, hz = 0.5f, y = 1;
+  Vec3 a{-hx, 0, -hz}, b{hx, 0, -hz}, cc{hx, 0, hz}, d{-hx, 0, hz};
+  Vec3 e{hx, y, hz}, f{-hx, y, hz};
+  m.addQuad(vert(a, {0, 0}, c), vert(b, {1, 0}, c), vert(cc, {1, 1}, c), vert(d, {0, 1}, c), {0, -1, 0});
+  m.addQuad(vert(d, {0, 0}, c), vert(cc, {1, 0}, c), vert(e, {1, 1}, c), vert(f, {0, 1}, c), {0, 0, 1});
+  Vertex l1 = vert(a, {0, 0}, c), l2 = vert(d, {1, 0}, c), l3 = vert(f, {1, 1}, c);
+  l1.normal = l2.normal = l3.normal = {-1, 0, 0};
+  m.addTriangle(l1, l2, l3, {-1, 0, 0});
+  Vertex r1 = vert(b, {0, 0}, c), r2 = vert(cc, {1, 0}, c), r3 = vert(e, {1, 1}, c);
+  r1.normal = r2.normal = r3.normal = {1, 0, 0};
+  m.addTriangle(r1, r2, r3, {1, 0, 0});
+  return m;
 }
 
-Image picture(const std::string& name) {
-  if (name == "checker") return checkerImage(256, 8, {0.42f, 0.62f, 0.32f, 1}, {0.34f, 0.52f, 0.26f, 1});
-  if (name == "grid") return gridImage(256, 4, {0.55f, 0.57f, 0.58f, 1}, {0.85f, 0.86f, 0.86f, 1}, 4);
-  if (name == "stripes") return stripeImage(128, 2, kYellow, kBlack);
-  if (name == "white") return checkerImage(4, 1, kWhite, kWhite);
-  if (name == "road") {
-    // Asphalt with a dashed centre line along v and solid edge lines.
-    Image img(128, 256);
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < img.width; ++x) {
-        std::uint8_t g = static_cast<std::uint8_t>(58 + ((x * 7 + y * 13) % 9));
-        Pixel px{g, g, static_cast<std::uint8_t>(g + 4), 255};
-        bool edge = x < 6 || x >= img.width - 6;
-        bool dash = std::abs(x - img.width / 2) < 3 && (y % 128) < 64;
-        if (edge || dash) px = {235, 235, 225, 255};
-        img.setPixel(x, y, px);
-      }
-    return img;
-  }
-  return {};
+MeshData rampSlope() {
+  // u across, v up the slope, both 0..1: the scene's tiling sets the bands.
+  MeshData m;
+  const Color w = Color::white();
+  Vec3 n = Vec3{0, 1, -1}.normalized();
+  m.addQuad(vert({-0.5f, 0, -0.5f}, {0, 0}, w), vert({0.5f, 0, -0.5f}, {1, 0}, w), vert({0.5f, 1, 0.5f}, {1, 1}, w),
+            vert({-0.5f, 1, 0.5f}, {0, 1}, w), n);
+  return m;
+}
+
+Color rampFrameColor() { return {0.25f, 0.25f, 0.27f, 1}; }
+
+Image rampBands(int height) {
+  // Yellow over the first half of v, black over the second.
+  Image img(8, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < 8; ++x) {
+      Color c = y < height / 2 ? kYellow : kBlack;
+      img.setPixel(x, y, toPixel(c));
+    }
+  return img;
+}
+
+Image checkerImage(int size, int cells, Color a, Color b) {
+  Image img(size, size);
+  cells = std::max(1, cells);
+  Pixel pa = toPixel(a), pb = toPixel(b);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int cx = x * cells / size, cy = y * cells / size;
+      img.setPixel(x, y, ((cx + cy) % 2) ? pb : pa);
+    }
+  return img;
+}
+
+Image stripeImage(int size, int stripes, Color a, Color b) {
+  Image img(size, size);
+  stripes = std::max(1, stripes);
+  Pixel pa = toPixel(a), pb = toPixel(b);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // Diagonal bands that tile: (x + y) runs over two picture widths.
+      int band = ((x + y) * stripes * 2 / size) % 2;
+      img.setPixel(x, y, band ? pb : pa);
+    }
+  return img;
+}
+
+Image gridImage(int size, int cells, Color fill, Color line, int lineWidth) {
+  Image img(size, size);
+  cells = std::max(1, cells);
+  Pixel pf = toPixel(fill), pl = toPixel(line);
+  int cell = std::max(1, size / cells);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      bool onLine = (x % cell) < lineWidth || (y % cell) < lineWidth;
+      img.setPixel(x, y, onLine ? pl : pf);
+    }
+  return img;
+}
+
+
+Image roadImage() {
+  // Asphalt with a dashed centre line along v and solid edge lines.
+  Image img(128, 256);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      std::uint8_t g = static_cast<std::uint8_t>(58 + ((x * 7 + y * 13) % 9));
+      Pixel px{g, g, static_cast<std::uint8_t>(g + 4), 255};
+      bool edge = x < 6 || x >= img.width - 6;
+      bool dash = std::abs(x - img.width / 2) < 3 && (y % 128) < 64;
+      if (edge || dash) px = {235, 235, 225, 255};
+      img.setPixel(x, y, px);
+    }
+  return img;
 }
 
 }  // namespace sl::art
