@@ -7,7 +7,8 @@ namespace rewards {
 
 enum RewardId { StoreOffer = 0, ThousandCoins = 1, LevelSkip = 2, Revive = 3, LevelRewardAgain = 4 };
 
-// Coins the rewards pay go through here, in one place.
+// Coins the rewards pay: the coin addition, stored as one grant and held at
+// the 32-bit limits.
 void grantCoins(int coins);
 
 // Parses a whole number in plain decimal digits (an optional sign, blanks

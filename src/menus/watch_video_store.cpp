@@ -1,12 +1,12 @@
 #include "menus/watch_video_store.h"
 
-#include "ads/reward_dispatch.h"
 #include "ads/zarvo_ads_manager.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 #include "profile/data_container.h"
+#include "profile/grants.h"
 #include "profile/player_prefs_handler.h"
 #include "profile/profile_keys.h"
 
@@ -68,14 +68,17 @@ void WatchVideoStore::WatchVideoSuccess(int videoNo) {
     return;
   }
   const std::string key = countKey(videoNo);
-  int count = watchedCount(videoNo) + 1;
-  sl::Prefs::setInt(key, count);
-  if (count >= *needed) {
-    // The payout and the restart of the count go together.
-    rewards::grantCoins(*reward);
-    sl::Prefs::setInt(key, 0);
-    count = 0;
-  }
+  // The count and a payout with its restart are stored together.
+  const int rewardCoins = *reward, requirement = *needed;
+  sl::grants::storeTogether("watch-video store offer " + std::to_string(videoNo), [&] {
+    const int count = sl::Prefs::getInt(key, sl::profile_keys::kWatchVideoDefault) + 1;
+    sl::Prefs::setInt(key, count);
+    if (count >= requirement) {
+      if (sl::grants::amountIsValid(rewardCoins, "WatchVideoStore: watchVideoReward")) sl::grants::addCoins(rewardCoins);
+      sl::Prefs::setInt(key, 0);
+    }
+    return true;
+  });
   if (const auto* label = entry(watchedVideosCountText, videoNo)) setText(*label, std::to_string(watchedCount(videoNo)));
   showMoney();
 }

@@ -3,6 +3,8 @@
 // and no video asked for without the internet.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ads_fixture.h"
 #include "menus/watch_video_store.h"
 #include "platform/app/app.h"
@@ -68,11 +70,19 @@ TEST_F(Store, TheLabelsShowTheOffersAndAThreeVideoOfferPaysOnTheThird) {
   EXPECT_EQ(WatchVideoStore::watchedCount(5), 0);
 }
 
-TEST_F(Store, ACountAlreadyAtItsRequirementPaysOnTheNextVideo) {
+TEST_F(Store, ACountAlreadyAtItsRequirementPaysOnTheNextVideoAndCoinsStopAtTheLimit) {
   sl::Prefs::setInt("GetWatchVideo0", 7);
   store->WatchVideoSuccess(0);
   EXPECT_EQ(sl::PlayerPrefsHandler::Coins.get(), 500);
   EXPECT_EQ(WatchVideoStore::watchedCount(0), 0);
+  sl::PlayerPrefsHandler::Coins = std::numeric_limits<int>::max() - 100;
+  store->WatchVideoSuccess(1);
+  EXPECT_EQ(sl::PlayerPrefsHandler::Coins.get(), std::numeric_limits<int>::max());
+  // A negative reward in the scene pays nothing, but the video still counts.
+  store->watchVideoReward[0] = -50;
+  store->numberOfvideo[0] = 1;
+  store->WatchVideoSuccess(0);
+  EXPECT_EQ(sl::PlayerPrefsHandler::Coins.get(), std::numeric_limits<int>::max());
 }
 
 TEST_F(Store, WithoutTheInternetTheErrorPanelShowsAndTheRewardIdStays) {
