@@ -1,6 +1,7 @@
 #include "game/register_types.h"
 
 #include "ads/ads_types.h"
+#include "cameras/cameras_types.h"
 #include "flow/flow_types.h"
 #include "menus/menus_types.h"
 #include "platform/ads/ads_system.h"
@@ -29,6 +30,7 @@ void registerGameTypes() {
   flow::registerFlowTypes();
   menus::registerMenusTypes();
   play::registerPlayTypes();
+  cameras::registerCamerasTypes();
   adsgame::registerAdsTypes();
 }
 
