@@ -1003,14 +1003,16 @@ def write_scene():
     objects = [
         obj("Main Camera", tag="MainCamera", pos=[0, 4, -8], comps=[
             {"type": "Camera", "depth": 0, "fieldOfView": 60, "farClip": 1500},
-            {"type": "FollowCamera", "followHeight": 2.8, "followDistance": 7, "damping": 4, "lookHeight": 1},
-            {"type": "ChaseCameraView"}], children=[
+            {"type": "FollowCamera", "targetTag": "Player", "followHeight": 2.8, "followDistance": 7, "damping": 4,
+             "lookHeight": 1},
+            {"type": "ChaseCameraView", "targetTag": "Player"}], children=[
             obj("SpeedLines", pos=[0, 0, 6], comps=[particles([1, 1, 1, 0.8], [1, 1, 1, 0], rate=80, lifetime=0.3, speed=-25,
                                                                 spread=50, size=(0.08, 0.02))])]),
         obj("ProgressCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[
             {"type": "Camera", "depth": 1, "fieldOfView": 50, "farClip": 600, "clearMode": 1,
              "clearColor": [0.1, 0.14, 0.22, 1], "viewportPosition": [0.015, 0.56], "viewportSize": [0.17, 0.26]},
-            {"type": "FollowCamera", "followHeight": 110, "followDistance": 1, "damping": 6, "lookHeight": 0}]),
+            {"type": "FollowCamera", "targetTag": "Player", "followHeight": 110, "followDistance": 1, "damping": 6,
+             "lookHeight": 0}]),
         obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}]),
         obj("DataContainer", comps=[{"type": "Data_Container"}]),
         obj(GC, comps=[

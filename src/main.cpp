@@ -17,6 +17,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/click.h"
 #include "flow/scene_names.h"
+#include "game/content_lookup.h"
 #include "game/register_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
@@ -34,11 +35,6 @@ const std::vector<RunLayerStarter> kLayers = {
 };
 
 constexpr double kFixedStep = 1.0 / 60.0;
-
-std::filesystem::path contentRoot() {
-  if (const char* env = std::getenv("STUNTLINE_CONTENT_DIR"); env && *env) return env;
-  return STUNTLINE_CONTENT_DIR;
-}
 
 void loadInputSettings(Engine& engine) {
   if (!engine.content().exists("settings/input")) return;
@@ -200,7 +196,20 @@ int main(int argc, char** argv) {
     std::cerr << "stuntline: " << error << "\n" << kUsage;
     return 2;
   }
-  options->contentRoot = contentRoot();
+  options->contentRoot = game::findContent(options->contentDir, App::executablePath(argv[0]), game::thisBuild(), error);
+  if (options->contentRoot.empty()) {
+    std::cerr << "stuntline: " << error << "\n";
+    return 1;
+  }
+  if (options->version) {
+    // The version is the content's, as the game reports it everywhere.
+    if (!App::loadSettings(options->contentRoot) || App::version().empty()) {
+      std::cerr << "stuntline: no version in " << (options->contentRoot / "settings" / "app.json").string() << "\n";
+      return 1;
+    }
+    std::cout << "stuntline " << App::version() << "\n";
+    return 0;
+  }
   // A run opens on the menus unless --scene names another scene.
   if (options->scene.empty()) options->scene = flow::kMenuScene;
   Run run(*options);

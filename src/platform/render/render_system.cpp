@@ -227,25 +227,19 @@ void RenderSystem::render() {
   items.reserve(renderers.size() + texts.size());
   for (MeshRenderer* r : renderers) {
     if (!r->enabled()) continue;
-    if (r->model && !r->meshData()) {
-      if (!r->textureResolved_) {
-        r->textureResolved_ = true;
-        if (!r->texture.empty() && !r->material().texture) r->material().texture = texture(r->texture);
-      }
-      const Transform& t = r->transform();
-      Mat4 world = Mat4::trs(t.position(), t.rotation(), t.lossyScale()) * Mat4::scaling(r->size);
-      addModelItems(*r, world, items);
-      continue;
-    }
-    const Mesh* m = meshFor(*r);
-    if (!m) continue;
     Material& mat = r->material();
     if (!r->textureResolved_) {
       r->textureResolved_ = true;
       if (!r->texture.empty() && !mat.texture) mat.texture = texture(r->texture);
     }
     const Transform& t = r->transform();
-    items.push_back({m, &mat, Mat4::trs(t.position(), t.rotation(), t.lossyScale())});
+    Mat4 world = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+    if (r->model && !r->meshData()) {
+      // A model's size scales it; a shape is built at its size.
+      addModelItems(*r, world * Mat4::scaling(r->size), items);
+      continue;
+    }
+    if (const Mesh* m = meshFor(*r)) items.push_back({m, &mat, world});
   }
   textMaterials.reserve(texts.size());
   for (Text3D* tx : texts) {
