@@ -1,5 +1,6 @@
 #include "game/register_types.h"
 
+#include "cameras/cameras_types.h"
 #include "flow/flow_types.h"
 #include "menus/menus_types.h"
 #include "platform/audio/audio_source.h"
@@ -26,6 +27,7 @@ void registerGameTypes() {
   flow::registerFlowTypes();
   menus::registerMenusTypes();
   play::registerPlayTypes();
+  cameras::registerCamerasTypes();
 }
 
 }  // namespace game

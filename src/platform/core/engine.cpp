@@ -754,7 +754,8 @@ void Engine::frame(double realSeconds) {
   runDueInvokes();                                                 // 5
   resumeRoutines(false);
   forBehaviours([](Behaviour& b) { b.onAfterFrame(); });           // 6
-  forBehaviours([](Behaviour& b) { b.onIkPass(); });
+  forBehaviours([](Behaviour& b) { b.onIkPass(); });            //   limb goals,
+  forBehaviours([](Behaviour& b) { b.onIkSolve(); });           //   then the rigs reach them
   processSceneSwitch();                                            // 7
   for (System* s : systems_) s->render();
   forBehaviours([](Behaviour& b) { b.onDraw(); });

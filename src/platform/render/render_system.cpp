@@ -38,6 +38,7 @@ RenderSystem::~RenderSystem() {
   if (context_) context_->makeCurrent();
   // GPU objects go first, while their context is alive.
   kindMeshes_.clear();
+  markerMesh_.reset();
   customMeshes_.clear();
   modelMeshes_.clear();
   textMeshes_.clear();
@@ -316,6 +317,26 @@ void RenderSystem::requestScreenshot(const std::string& path, std::function<void
 void RenderSystem::drawScreenTexture(const Texture* texture, float x, float y, float w, float h, Color tint) {
   if (!drawing_) return;
   renderer_->drawScreenQuad(texture, x, y, w, h, tint);
+}
+
+int RenderSystem::drawMarkerSphere(Vec3 centre, float radius, Color color) {
+  if (!drawing_ || !Engine::hasCurrent()) return 0;
+  int drawn = 0;
+  Material mat;
+  mat.color = color;
+  mat.lit = false;
+  mat.fog = false;
+  mat.blend = color.a < 1 ? BlendMode::Alpha : BlendMode::Opaque;
+  for (Camera* c : Engine::current().findAll<Camera>()) {
+    if (!c->enabled() || !c->debugView) continue;
+    if (!markerMesh_) markerMesh_ = std::make_shared<Mesh>(meshes::sphere(0.5f, 16, 10));
+    CameraView v = c->view();
+    v.clear = CameraView::Clear::Nothing;
+    const float d = 2 * radius;
+    renderer_->renderView(v, env_, {{markerMesh_.get(), &mat, Mat4::trs(centre, Quat::identity(), {d, d, d})}});
+    ++drawn;
+  }
+  return drawn;
 }
 
 int RenderSystem::addOverlay(Overlay fn, int order) {
