@@ -9,7 +9,7 @@ namespace sl {
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
     "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
-    "                 [--content DIR] [--version] [--help]\n"
+    "                 [--content DIR] [--version] [--notifications] [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -21,7 +21,10 @@ const char* const kUsage =
     "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n"
     "  --content DIR     the game's content folder (default: content/ next to the executable,\n"
     "                    else the installed content, else the source tree of this build)\n"
-    "  --version         print the game's version and end\n";
+    "  --version         print the game's version and end\n"
+    "  --notifications   print the profile's pending notifications as JSON and end\n"
+    "  --deliver-notification ...  (run by the user's service manager: shows one\n"
+    "                    handed-off notification while the game is closed)\n";
 
 namespace {
 
@@ -60,6 +63,8 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
       o.autoplay = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--notifications") {
+      o.notifications = true;
     } else if (a == "--profile") {
       auto v = value("a directory");
       if (!v) return std::nullopt;

@@ -25,6 +25,7 @@ struct RunOptions {
   std::string screenshot;            // taken at the end of the run
   std::filesystem::path contentDir;  // --content: where the content is; empty: look for it
   bool version = false;              // --version: print the version and end
+  bool notifications = false;        // --notifications: print the profile's pending notifications and end
   std::filesystem::path contentRoot; // the content folder the run uses
 };
 
