@@ -48,6 +48,12 @@ std::filesystem::path ownExecutable() {
 // --notifications: the profile's pending notifications, one JSON line.
 int printPendingNotifications(const RunOptions& o) {
   std::filesystem::path dir = o.profileDir.empty() ? PrefStore::defaultProfileDir() : o.profileDir;
+  // A profile that was never played holds nothing; asking makes none.
+  std::error_code ec;
+  if (!std::filesystem::exists(dir / PrefStore::kFileName, ec)) {
+    std::cout << "[]\n";
+    return 0;
+  }
   std::string error;
   auto store = PrefStore::open(dir, error);
   if (!store) {
