@@ -18,6 +18,7 @@ import os
 import random
 
 from content_common import Helpers, call, output_root, ref
+import promotion_ui
 
 ROOT = output_root("Writes the play scene, its template lists and templates.")
 G = 9.81
@@ -1107,16 +1108,20 @@ def write_scene():
             button("Restart", "RETRY", [0, 0], [180, 76], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
             button("MainMenu", "MENU", [-200, 0], [180, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])],
         # Escape waits for the counter and the panel's own buttons.
-        size=(680, 520), comps=[back_action([]), {"type": "LevelWinHandler",
+        size=(680, 520), comps=[back_action([]), {"type": "ShowNativePromo"}, {"type": "LevelWinHandler",
                                  "killsRewardText": ref(win_path + "/KillsRow/Kills"),
                                  "levelCompleteRewardText": ref(win_path + "/LevelRewardRow/LevelReward"),
                                  "AirTimeText": ref(win_path + "/AirRewardRow/AirReward"),
                                  "totalRewardText": ref(win_path + "/TotalRow/Total"),
                                  "twoXRewardText": ref(win_path + "/TwoX"),
                                  "buttonsToDisable": [ref(win_path + "/Buttons")]}])
+    # Beside the card: the studio's other games, the list on the right and the
+    # rotating strip on the left.
+    win["children"] += [promotion_ui.rich_panel(H, "Canvas/LevelWinPanel/PromoList", (1, 0.5), [-170, 0]),
+                        promotion_ui.small_panel(H, "Canvas/LevelWinPanel/PromoStrip", (0, 0.5), [100, 0])]
     # The failed panel and the respawn offer take Escape and do nothing with
     # it: the road behind them must not pause, the player picks a button.
-    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([])], children=[
+    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([]), {"type": "ShowNativePromo"}], children=[
         label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 70], [500, 50], fsize=30),
         button("Restart", "RETRY", [0, -30], [360, 80], gc_call("RestartButtonPressed")),
         button("MainMenu", "MAIN MENU", [0, -130], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
@@ -1172,8 +1177,11 @@ def write_scene():
         label("Value", "0%", [0.5, 0.5], [0.5, 0.5], [0, -60], [300, 40], fsize=28)])
 
     canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 1}],
-                 children=[obj(hud, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=hud_children),
-                           pause, win, fail, respawn, rate, loading])
+                 children=[promotion_ui.feed(H, "Canvas/PromoFeed"),
+                           obj(hud, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=hud_children),
+                           pause, win, fail, respawn, rate, loading,
+                           # The promotion of another game of the studio, over everything.
+                           promotion_ui.promo_interstitial(H, "Canvas/Promo")])
 
     controls = "DrivingCanvas/Controls"
 

@@ -1,6 +1,7 @@
 #include "ads/ad_call_points.h"
 #include "ads/ad_panel_helpers.h"
 #include "ads/ads_types.h"
+#include "ads/show_ads_flag_server_download.h"
 #include "ads/zarvo_ads_manager.h"
 #include "menus/watch_video_store.h"
 #include "platform/core/type_registry.h"
@@ -14,6 +15,7 @@ void registerAdsTypes() {
   r.add<ShowInterstitialAd>("ShowInterstitialAd");
   r.add<ShowRewardedAd>("ShowRewardedAd");
   r.add<DestroyAdsLoadPannel>("DestroyAdsLoadPannel");
+  r.add<ShowAdsFlag_ServerDownload>("ShowAdsFlag_ServerDownload");
   r.add<SoundManagerAdsCaller>("SoundManagerAdsCaller");
   r.add<WatchVideoStore>("WatchVideoStore");
 }

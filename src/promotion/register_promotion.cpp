@@ -1,6 +1,7 @@
 #include "promotion/promotion_types.h"
 
 #include "platform/notify/notification_scheduler.h"
+#include "promotion/custom_native_ad_auto_loader.h"
 #include "promotion/custom_native_advance_ad_auto_loader.h"
 #include "promotion/daily_retention_caller.h"
 #include "promotion/json_parsing.h"
@@ -23,6 +24,7 @@ void registerPromotionTypes() {
   r.add<NotificationInstance>("NotificationInstance");
   r.add<JsonParsing>("JsonParsing");
   r.add<CustomNativeAdvanceAdAutoLoader>("CustomNativeAdvanceAdAutoLoader");
+  r.add<CustomNativeAdAutoLoader>("CustomNativeAdAutoLoader");
   r.add<PromoManager>("PromoManager");
   r.add<ShowNativePromo>("ShowNativePromo");
 }

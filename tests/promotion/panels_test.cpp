@@ -1,6 +1,8 @@
 // The rich cross-promotion panel: what it copies from the feed, its
 // once-a-second wait for late icons, its store buttons and what disabling it
 // stops.
+#include "ads/zarvo_ads_manager.h"
+#include "promotion/custom_native_ad_auto_loader.h"
 #include "promotion/custom_native_advance_ad_auto_loader.h"
 #include "promotion/json_parsing.h"
 #include "downloads_fixture.h"
@@ -44,6 +46,33 @@ class Panels : public PromotionScene {
       p->GameDescriptionArray.emplace_back(engine.createObject("Desc", o)->addComponent<sl::ui::Text>());
     }
     return p;
+  }
+
+  // The small panel, with an ad manager whose showCustomNativeAdsFlag is
+  // `allowed` (on an inactive object: its flags, nothing of the ad layer).
+  CustomNativeAdAutoLoader* makeSmall(bool allowed) {
+    sl::Object* m = engine.createObject("AdsManager");
+    m->setActive(false);
+    auto* ads = m->addComponent<Zarvo_AdsManager>();
+    ads->showCustomNativeAdsFlag = allowed;
+    Zarvo_AdsManager::instance.claim(ads);
+    sl::Object* o = engine.createObject("Small");
+    o->setActive(false);
+    auto* p = o->addComponent<CustomNativeAdAutoLoader>();
+    group = engine.createObject("Icons", o);
+    group->setActive(false);
+    p->IconObject.reset(group);
+    for (const char* n : {"Close", "Label"}) {
+      sl::Object* x = engine.createObject(n, o);
+      x->setActive(false);
+      (std::string(n) == "Close" ? p->crossButton : p->label).reset(x);
+    }
+    for (int i = 0; i < 5; ++i) p->GameImageArray.emplace_back(image("Icon" + std::to_string(i), group));
+    return p;
+  }
+  void TearDown() override {
+    Zarvo_AdsManager::instance.clear();
+    PromotionScene::TearDown();
   }
 
   JsonParsing* feed = nullptr;
@@ -127,6 +156,49 @@ TEST_F(Panels, RotationSkipsGamesWithoutIconsAndRunsOneChain) {
   giveIcon(3);  // arrives meanwhile; step 4 copies before it looks
   seconds(4.0);
   EXPECT_EQ(p->GenaricURL, "https://store/4");
+}
+
+TEST_F(Panels, SmallPanelStaysHiddenWhenTheConfigurationSaysSo) {
+  giveIcon(0);
+  auto* p = makeSmall(false);
+  p->object().setActive(true);
+  EXPECT_FALSE(group->activeSelf());
+  EXPECT_FALSE(p->crossButton->activeSelf());
+  EXPECT_FALSE(p->label->activeSelf());
+  EXPECT_FALSE(p->isInvoking()) << "no rotation";
+  EXPECT_EQ(p->Game2UrlWithoutInternet, "https://store/2") << "the copy step still runs";
+}
+
+TEST_F(Panels, SmallPanelRotatesSkipsMissingIconsAndStopsWhenDisabled) {
+  for (int i = 0; i < 4; ++i) giveIcon(i);  // icon 5 never arrives
+  auto* p = makeSmall(true);
+  p->object().setActive(true);
+  EXPECT_TRUE(group->activeSelf());
+  EXPECT_TRUE(p->crossButton->activeSelf());
+  EXPECT_TRUE(p->label->activeSelf());
+  EXPECT_EQ(p->GenaricURL, "https://store/1");
+  seconds(4.02);
+  EXPECT_EQ(p->GenaricURL, "https://store/2");
+  seconds(8);
+  EXPECT_EQ(p->GenaricURL, "https://store/4");
+  seconds(4.0);  // game 5 has no icon: skipped after 0.2 s
+  EXPECT_EQ(p->GenaricURL, "https://store/4");
+  seconds(0.2);
+  EXPECT_EQ(p->GenaricURL, "https://store/1");
+  p->ShowGame();
+  EXPECT_EQ(port.opened.back(), "https://store/1");
+
+  seconds(2);  // in the middle of game 1's 4 s
+  p->object().setActive(false);
+  EXPECT_FALSE(group->activeSelf());
+  EXPECT_FALSE(p->crossButton->activeSelf());
+  EXPECT_FALSE(p->isInvoking());
+  seconds(10);
+  EXPECT_EQ(p->GenaricURL, "https://store/1") << "no step runs while disabled";
+  p->GenaricURL.clear();
+  p->object().setActive(true);
+  EXPECT_EQ(p->GenaricURL, "https://store/1") << "enabling again starts at game 1";
+  EXPECT_TRUE(p->GameImageArray[0]->object().activeSelf());
 }
 
 }  // namespace
