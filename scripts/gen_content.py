@@ -1177,8 +1177,7 @@ def write_scene():
         label("Value", "0%", [0.5, 0.5], [0.5, 0.5], [0, -60], [300, 40], fsize=28)])
 
     canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 1}],
-                 children=[promotion_ui.feed(H, "Canvas/PromoFeed"),
-                           obj(hud, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=hud_children),
+                 children=[obj(hud, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=hud_children),
                            pause, win, fail, respawn, rate, loading,
                            # The promotion of another game of the studio, over everything.
                            promotion_ui.promo_interstitial(H, "Canvas/Promo")])
@@ -1223,6 +1222,8 @@ def write_scene():
              "lookHeight": 0}]),
         obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}]),
         obj("DataContainer", comps=[{"type": "Data_Container"}]),
+        # The cross-promotion feed the level-complete panels copy from (its icon slots stay hidden).
+        promotion_ui.feed(H, "PromoFeed"),
         # The screen comes up from black.
         obj("ScreenFade", comps=[{"type": "FadeCamera"}]),
         obj(GC, comps=[

@@ -565,7 +565,6 @@ def write_scene():
     retention = obj("RetentionCaller", comps=[{"type": "DailyRetentionCaller"}])
 
     canvas = obj(C, comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "match": 0.5}], children=[
-        promotion_ui.feed(H, C + "/PromoFeed"),
         main_menu_panel(),
         vehicle_panel(models),
         mode_panel(),
@@ -580,7 +579,9 @@ def write_scene():
     # The display flags of the remote ad configuration, downloaded once a run.
     ad_flags = obj("AdConfiguration", comps=[{"type": "ShowAdsFlag_ServerDownload",
                                               "serverUrlForLinks": "ads/flags.json?t="}])
-    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, ads_manager(), ad_flags, menu,
+    # The cross-promotion feed the two panels copy from (its icon slots stay hidden).
+    feed = promotion_ui.feed(H, "PromoFeed")
+    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, ads_manager(), ad_flags, feed, menu,
                                           notifications, retention, canvas, fade]})
     return models
 

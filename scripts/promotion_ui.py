@@ -49,7 +49,7 @@ def feed(H, path):
     comp.update(links(H))
     slots = [H.obj("Icon%d" % (i + 1), comps=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [64, 64]), H.image(WHITE)])
              for i in range(SLOTS)]
-    return H.obj(path.rsplit("/", 1)[-1], comps=[rect([0, 0], [0, 0], [0, 0], [0, 0]), comp],
+    return H.obj(path.rsplit("/", 1)[-1], comps=[comp],
                  children=[H.obj("Icons", active=False, children=slots)])
 
 
