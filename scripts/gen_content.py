@@ -1017,7 +1017,7 @@ def write_scene():
             {"type": "Camera", "depth": 1, "fieldOfView": 50, "farClip": 600, "clearMode": 1,
              "clearColor": [0.1, 0.14, 0.22, 1], "viewportPosition": [0.015, 0.56], "viewportSize": [0.17, 0.26]},
             {"type": "FollowCamera", "followHeight": 110, "followDistance": 1, "damping": 6, "lookHeight": 0}]),
-        obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}]),
+        obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True, "sounds": [{"asset": "sounds/menus"}, {"asset": "sounds/play"}]}]),
         obj("DataContainer", comps=[{"type": "Data_Container"}]),
         obj(GC, comps=[
             {"type": "SceneObjectsContainer", "templatesContainer": {"asset": "data/templates"},

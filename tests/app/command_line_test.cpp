@@ -6,7 +6,8 @@ TEST(CommandLine, ParsesEveryOption) {
   bool help = false;
   std::string error;
   auto o = sl::parseCommandLine({"--headless", "--autoplay", "--profile", "/tmp/p", "--seed", "42", "--offline",
-                                 "--script", "-", "--scene", "GamePlay", "--frames", "10", "--screenshot", "a.png"},
+                                 "--script", "-", "--scene", "GamePlay", "--frames", "10", "--screenshot", "a.png",
+                                 "--audio-out", "mix.wav"},
                                 help, error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -18,6 +19,7 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o->scene, "GamePlay");
   EXPECT_EQ(o->frames, 10);
   EXPECT_EQ(o->screenshot, "a.png");
+  EXPECT_EQ(o->audioOut, "mix.wav");
   EXPECT_FALSE(help);
   o = sl::parseCommandLine({}, help, error);
   ASSERT_TRUE(o);
@@ -28,7 +30,7 @@ TEST(CommandLine, ParsesEveryOption) {
 TEST(CommandLine, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--seed"}, {"--seed", "-1"}, {"--seed", "x"}, {"--frames", "-2"}, {"--profile"},
-      {"--profile", ""}, {"--script"}, {"--fast"}, {"headless"},
+      {"--profile", ""}, {"--script"}, {"--fast"}, {"headless"}, {"--audio-out"}, {"--audio-out", ""},
   };
   for (const auto& args : bad) {
     bool help = false;

@@ -6,7 +6,8 @@ namespace sl {
 
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
-    "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE] [--help]\n"
+    "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
+    "                 [--audio-out FILE.wav] [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -15,7 +16,9 @@ const char* const kUsage =
     "  --script FILE|-   run automation console commands from FILE or standard input\n"
     "  --scene NAME      the first scene (default MainMenu)\n"
     "  --frames N        end after N frames (after the script, if one is given)\n"
-    "  --screenshot FILE save a picture of the last frame at the end\n";
+    "  --screenshot FILE save a picture of the last frame at the end\n"
+    "  --audio-out FILE  write everything the sound mixer mixes to a WAV file (headless: the\n"
+    "                    mix follows the run's own clock, frame by frame)\n";
 
 namespace {
 
@@ -70,6 +73,11 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
       if (!v) return std::nullopt;
       if (!parseNumber(*v, o.frames) || o.frames < 0)
         return error = "--frames needs a non-negative integer, not '" + *v + "'", std::nullopt;
+    } else if (a == "--audio-out") {
+      auto v = value("a file");
+      if (!v) return std::nullopt;
+      if (v->empty()) return error = "--audio-out needs a file", std::nullopt;
+      o.audioOut = *v;
     } else if (a == "--screenshot") {
       auto v = value("a file");
       if (!v) return std::nullopt;

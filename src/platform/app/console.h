@@ -18,6 +18,10 @@
 //   scene                      the loaded scene and the kept objects
 //   time                       frame count, game and real time, time scale
 //   screenshot FILE            through the renderer
+//   sounds                     sounds started since the previous `sounds`
+//                              (first: all kept), with their volumes, and the master volume
+//   stats                      the last scene load in milliseconds; frames since the
+//                              previous `stats` and their mean CPU microseconds per part
 //   quit
 //
 // PATH is an object path from a scene root ("Canvas/PausePanel"), in the
@@ -74,11 +78,14 @@ class Console {
   Json scene();
   Json time();
   Json screenshot(std::string_view rest);
+  Json sounds();
+  Json stats();
   bool stopRequested() const;
 
   Engine& engine_;
   std::function<void()> runFrame_;
   std::size_t logMark_;
+  std::size_t soundMark_ = 0;
   bool finished_ = false;
 };
 

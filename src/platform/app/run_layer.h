@@ -23,6 +23,7 @@ struct RunOptions {
   std::string scene = "MainMenu";
   long long frames = -1;             // -1: no limit
   std::string screenshot;            // taken at the end of the run
+  std::filesystem::path audioOut;    // a WAV of everything the sound mixer mixed; empty: none
   std::filesystem::path contentRoot;
 };
 
