@@ -10,40 +10,22 @@
 #include "platform/app/console.h"
 #include "platform/app/display_layer.h"
 #include "platform/app/run_layer.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/render/render_types.h"
 #include "platform/ui/click.h"
-#include "platform/ui/ui_types.h"
-#include "platform/vehicle/vehicle_types.h"
-#include "menus/menus_types.h"
+#include "flow/scene_names.h"
+#include "game/content_lookup.h"
+#include "game/register_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
-#include "play/play_types.h"
-#include "profile/register.h"
+#include "profile/save_failure_notice.h"
 
 namespace {
 
 using namespace sl;
-
-// Every part of the game registers its types here, once, before any load.
-void (*const kTypeRegistrations[])() = {
-    &registerAudioTypes,
-    &registerNavTypes,
-    &registerRenderTypes,
-    &ui::registerUiTypes,
-    &registerPhysicsTypes,
-    &registerVehicleTypes,
-    &registerProfileTypes,
-    &menus::registerSceneLoaderTypes,
-    &menus::registerMenusTypes,
-    &play::registerPlayTypes,
-};
 
 // Layers that plug into a run (window and renderer, UI, autopilot), in the
 // order they start. A layer's library adds its starter to this table.
@@ -53,11 +35,6 @@ const std::vector<RunLayerStarter> kLayers = {
 };
 
 constexpr double kFixedStep = 1.0 / 60.0;
-
-std::filesystem::path contentRoot() {
-  if (const char* env = std::getenv("STUNTLINE_CONTENT_DIR"); env && *env) return env;
-  return STUNTLINE_CONTENT_DIR;
-}
 
 void loadInputSettings(Engine& engine) {
   if (!engine.content().exists("settings/input")) return;
@@ -87,8 +64,10 @@ class Run {
       return 1;
     }
     Prefs::use(std::move(store));
+    // A write that fails from now on is told to the player on the screen.
+    saveNotice_ = std::make_unique<SaveFailureNotice>(engine_);
 
-    for (auto reg : kTypeRegistrations) reg();
+    game::registerGameTypes();
     engine_.content().setRoot(opt_.contentRoot);
     engine_.random().seed(opt_.seed);
     engine_.setFrameCostsMeasured(true);  // the console's `stats`
@@ -128,13 +107,16 @@ class Run {
 
     // With --autoplay the menus click themselves through to a level.
     menus::setAutoplay(opt_.autoplay);
-    if (!engine_.content().exists(engine_.content().scenePath(opt_.scene))) {
-      Log::error("scene \"" + opt_.scene + "\" is not in the content at " + opt_.contentRoot.string());
-      if (!opt_.headless) return 1;
-      Log::error("running an empty scene");
-    } else if (!engine_.loadSceneNow(opt_.scene)) {
-      if (!opt_.headless) return 1;
-      Log::error("running an empty scene");
+    // The first scene is one of the content's scenes; a run without it has
+    // nothing to play or test, so it ends with an error, headless or not.
+    if (engine_.content().sceneIndex(opt_.scene) < 0) {
+      std::cerr << "stuntline: --scene " << opt_.scene << " is not in the scene list of the content at "
+                << opt_.contentRoot.string() << "\n";
+      return 1;
+    }
+    if (!engine_.loadSceneNow(opt_.scene)) {
+      std::cerr << "stuntline: the first scene " << opt_.scene << " could not be loaded (see the log)\n";
+      return 1;
     }
     return -1;
   }
@@ -196,6 +178,7 @@ class Run {
   RealClock realClock_;
   std::unique_ptr<PhysicsSystem> physics_;
   Engine engine_;
+  std::unique_ptr<SaveFailureNotice> saveNotice_;
   std::vector<std::unique_ptr<RunLayer>> layers_;
   bool window_ = false, autopilot_ = false;
 };
@@ -214,7 +197,22 @@ int main(int argc, char** argv) {
     std::cerr << "stuntline: " << error << "\n" << kUsage;
     return 2;
   }
-  options->contentRoot = contentRoot();
+  options->contentRoot = game::findContent(options->contentDir, App::executablePath(argv[0]), game::thisBuild(), error);
+  if (options->contentRoot.empty()) {
+    std::cerr << "stuntline: " << error << "\n";
+    return 1;
+  }
+  if (options->version) {
+    // The version is the content's, as the game reports it everywhere.
+    if (!App::loadSettings(options->contentRoot) || App::version().empty()) {
+      std::cerr << "stuntline: no version in " << (options->contentRoot / "settings" / "app.json").string() << "\n";
+      return 1;
+    }
+    std::cout << "stuntline " << App::version() << "\n";
+    return 0;
+  }
+  // A run opens on the menus unless --scene names another scene.
+  if (options->scene.empty()) options->scene = flow::kMenuScene;
   Run run(*options);
   if (int rc = run.start(); rc >= 0) return rc;
   return run.play();

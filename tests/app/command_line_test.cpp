@@ -23,7 +23,7 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_FALSE(help);
   o = sl::parseCommandLine({}, help, error);
   ASSERT_TRUE(o);
-  EXPECT_EQ(o->scene, "MainMenu");
+  EXPECT_TRUE(o->scene.empty());  // the executable opens the game's own first scene
   EXPECT_FALSE(o->headless);
 }
 
@@ -31,6 +31,8 @@ TEST(CommandLine, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--seed"}, {"--seed", "-1"}, {"--seed", "x"}, {"--frames", "-2"}, {"--profile"},
       {"--profile", ""}, {"--script"}, {"--fast"}, {"headless"}, {"--audio-out"}, {"--audio-out", ""},
+      {"--frames", "216001"}, {"--frames", "99999999999"}, {"--scene", ""},
+      {"--screenshot", ""}, {"--screenshot", "shot.jpg"}, {"--screenshot", "shot"},
   };
   for (const auto& args : bad) {
     bool help = false;

@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +211,51 @@ TEST_F(ConsoleTest, BadCommandsNameWhatWasWrongAndChangeNothing) {
   EXPECT_EQ(controller->lives, 3);
   EXPECT_EQ(controller->pausePanel.get(), engine.find("Canvas/PausePanel"));
   EXPECT_FALSE(sl::Prefs::has("Coins"));
+}
+
+TEST_F(ConsoleTest, CountsCodesAndFilesPastTheirBoundsAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("sl-console-bounds-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "folder.png");
+  std::ofstream(dir / "notes.png") << "not a picture";
+  std::ofstream(dir / "old.png", std::ios::binary) << "\x89PNG\r\n\x1a\n....";
+  std::vector<std::string> written;
+  sl::Console::setScreenshotHandler([&](const std::string& f, std::string&) {
+    written.push_back(f);
+    return true;
+  });
+
+  struct Case { std::string line; const char* mentions; };
+  const Case refused[] = {
+      {"wait 1e17", "at most 3600"},
+      {"wait 3600.5", "at most 3600"},
+      {"frames 99999999999", "at most 216000"},
+      {"frames 216001", "at most 216000"},
+      {"frames 99999999999999999999999", "integer"},
+      {"key down 4294967406", "out of range"},  // would wrap onto 110, the N key
+      {"pointer 1 1 down 4294967296", "out of range"},
+      {"prefs set Volume float 1e300", "float range"},
+      {"screenshot shot.jpg", "ending in .png"},
+      {"screenshot shot", "ending in .png"},
+      {"screenshot " + (dir / "notes.png").string(), "not a PNG picture"},
+      {"screenshot " + (dir / "folder.png").string(), "not a file"},
+  };
+  for (const auto& c : refused) {
+    std::string e = error(c.line);
+    EXPECT_NE(e.find(c.mentions), std::string::npos) << c.line << " -> " << e;
+  }
+  EXPECT_TRUE(written.empty()) << "a refused screenshot wrote " << written.front();
+  EXPECT_EQ(engine.time().frameCount, 0u) << "a refused count ran no frame";
+  EXPECT_FALSE(sl::Prefs::has("Volume"));
+  std::ifstream notes(dir / "notes.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "not a picture");
+
+  // Within the bounds: an earlier picture is replaced, a new name written.
+  value("screenshot " + (dir / "old.png").string());
+  value("screenshot " + (dir / "NEW.PNG").string());
+  EXPECT_EQ(written.size(), 2u);
+  EXPECT_EQ(value("frames 3")["frames"], 3);
+  fs::remove_all(dir);
 }
 
 TEST_F(ConsoleTest, FieldsByPathClassAndReference) {

@@ -1,6 +1,7 @@
 // The stuntline executable, driven through its console on standard input.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -58,11 +59,28 @@ TEST_F(ExecutableTest, AProfileInUseIsRefusedClearly) {
 TEST_F(ExecutableTest, BadCommandLinesAndMissingScenesDoNotCrash) {
   EXPECT_EQ(runGame("--frames nope", "").exitCode, 2);
   EXPECT_EQ(runGame(profileArg() + " --script /nonexistent/script.txt", "").exitCode, 1);
-  // A missing first scene: headless runs go on with an empty scene.
-  Result r = runGame(profileArg() + " --scene NoSuchScene --script -", "scene\n");
+  // A first scene that is not in the scene list, or not there at all, ends
+  // the run with an error before any command runs.
+  for (const char* scene : {"NoSuchScene", "../settings/app"}) {
+    Result r = runGame(profileArg() + " --scene '" + scene + "' --script -", "scene\n");
+    EXPECT_EQ(r.exitCode, 1) << scene;
+    EXPECT_TRUE(r.replies.empty()) << scene << ": " << r.out;
+  }
+}
+
+TEST_F(ExecutableTest, TellsTheContentsVersionAndRefusesAFolderWithoutContent) {
+  std::ifstream app(std::string(STUNTLINE_CONTENT_DIR) + "/settings/app.json");
+  const std::string version = nlohmann::json::parse(app).at("version").get<std::string>();
+  Result r = runGame("--version", "");
   EXPECT_EQ(r.exitCode, 0);
-  ASSERT_EQ(r.replies.size(), 1u) << r.out;
-  EXPECT_EQ(r.replies[0]["ok"], true);
+  EXPECT_EQ(r.out, "stuntline " + version + "\n");
+  // A --content folder without content is an error, for --version as for a run.
+  r = runGame("--content /nonexistent --version", "");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  r = runGame(profileArg() + " --content /nonexistent --script -", "scene\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.replies.empty()) << r.out;
 }
 
 namespace {
@@ -80,9 +98,12 @@ class StreetRun : public ExecutableTest {
     shots = profile / "shots";
     fs::create_directories(shots);
   }
-  std::string env() const { return "STUNTLINE_CONTENT_DIR='" + content.string() + "'"; }
+  // The street content and a profile of this test, then the scene.
+  std::string base() const {
+    return "--content '" + content.string() + "' --profile '" + (profile / "store").string() + "' ";
+  }
   Result run(const std::string& args, const std::string& script) {
-    return runGame("--profile '" + (profile / "store").string() + "' --scene Street " + args, script, env());
+    return runGame(base() + "--scene Street " + args, script);
   }
   // What a picture of the street shows: the red box in the middle, the sky
   // at the top, the green button at the bottom left.
@@ -125,6 +146,15 @@ TEST_F(StreetRun, ScreenshotAfterFramesThenExit) {
   EXPECT_EQ(run("--headless --frames 2 --screenshot /nonexistent-dir/x.png", "").exitCode, 1);
 }
 
+TEST_F(StreetRun, AFirstSceneThatCannotBeLoadedFailsTheHeadlessRun) {
+  std::ofstream(content / "scenes" / "index.json") << R"({"scenes": ["Street", "Broken"]})";
+  std::ofstream(content / "scenes" / "Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  Result r = runGame(base() + "--headless --scene Broken --script -", "scene\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.replies.empty()) << r.out;
+  EXPECT_EQ(run("--headless --frames 1", "").exitCode, 0) << "the good scene of the same content runs";
+}
+
 TEST_F(StreetRun, ConsolePointerAndEscapeReachTheUi) {
   Result r = run("--headless --script -",
                  "pointer 900 100 down\nframes 1\npointer 900 100 up\nframes 1\n"
@@ -140,8 +170,7 @@ TEST_F(StreetRun, ConsolePointerAndEscapeReachTheUi) {
 }
 
 TEST_F(StreetRun, NoDisplayMeansAClearFailureNotAHang) {
-  Result r = runGame("--profile '" + (profile / "store").string() + "' --scene Street --frames 1", "",
-                     "env -u DISPLAY -u WAYLAND_DISPLAY " + env());
+  Result r = runGame(base() + "--scene Street --frames 1", "", "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(r.exitCode, 1);
 }
 
@@ -164,9 +193,9 @@ TEST_F(StreetRun, WindowOpensRunsFramesTakesAScreenshotAndCloses) {
 
 TEST_F(StreetRun, WithoutEglTheHeadlessRunGoesOnAndScreenshotsFail) {
   // No EGL vendor library can be found: no offscreen context.
-  Result r = runGame("--headless --profile '" + (profile / "store").string() + "' --scene Street --script -",
+  Result r = runGame(base() + "--headless --scene Street --script -",
                      "screenshot " + (shots / "none.png").string() + "\nframes 2\nget Canvas/Status Text text\n",
-                     "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json " + env());
+                     "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json");
   EXPECT_EQ(r.exitCode, 0);
   ASSERT_EQ(r.replies.size(), 3u) << r.out;
   EXPECT_EQ(r.replies[0]["ok"], false);

@@ -18,9 +18,10 @@ struct Result {
   int exitCode = -1;
   std::vector<nlohmann::json> replies;
   std::string out;
+  std::string err;  // what the run wrote to stderr (its log lines among it)
 };
 
-// Runs the game with `args`, feeding `script` on stdin; stderr is dropped.
+// Runs the game with `args`, feeding `script` on stdin; stderr is kept apart.
 // `env` goes before the command ("NAME=value ...").
 inline Result runGame(const std::string& args, const std::string& script, const std::string& env = "") {
   std::filesystem::path in = std::filesystem::temp_directory_path() / ("sl-script-" + std::to_string(getpid()) + ".txt");
@@ -29,7 +30,9 @@ inline Result runGame(const std::string& args, const std::string& script, const 
     std::fputs(script.c_str(), f);
     std::fclose(f);
   }
-  std::string cmd = env + (env.empty() ? "" : " ") + "'" + STUNTLINE_EXE + "' " + args + " < '" + in.string() + "' 2>/dev/null";
+  const std::filesystem::path errFile = std::filesystem::path(in).replace_extension(".err");
+  std::string cmd = env + (env.empty() ? "" : " ") + "'" + STUNTLINE_EXE + "' " + args + " < '" + in.string() + "' 2>'" +
+                    errFile.string() + "'";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -43,6 +46,11 @@ inline Result runGame(const std::string& args, const std::string& script, const 
     start = end == std::string::npos ? r.out.size() : end + 1;
   }
   std::filesystem::remove(in);
+  if (FILE* e = std::fopen(errFile.c_str(), "r")) {
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, e)) r.err.append(buf, n);
+    std::fclose(e);
+  }
+  std::filesystem::remove(errFile);
   return r;
 }
 

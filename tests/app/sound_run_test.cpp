@@ -126,6 +126,7 @@ TEST_F(SoundRun, AnUnwritableAudioOutEndsTheRunWithAReason) {
   Result r = runGame(args("a") + " --audio-out /nonexistent-folder/mix.wav", "quit\n");
   EXPECT_EQ(r.exitCode, 1) << r.out;
   EXPECT_TRUE(r.replies.empty()) << r.out;
+  EXPECT_NE(r.err.find("--audio-out /nonexistent-folder/mix.wav"), std::string::npos) << r.err;
 }
 
 TEST_F(SoundRun, ABrokenSoundFileFailsTheLoadOfTheSceneThatNeedsItNamingTheFile) {
@@ -133,22 +134,17 @@ TEST_F(SoundRun, ABrokenSoundFileFailsTheLoadOfTheSceneThatNeedsItNamingTheFile)
   fs::copy(STUNTLINE_CONTENT_DIR, content, fs::copy_options::recursive);
   const fs::path coins = content / "sounds" / "Coins.ogg";
   fs::resize_file(coins, fs::file_size(coins) / 2);
-  const std::string env = "STUNTLINE_CONTENT_DIR='" + content.string() + "'";
+  const std::string at = " --content '" + content.string() + "'";
 
-  Result play = runGame(args("a"), "scene\nlog\nquit\n", env);
-  EXPECT_EQ(play.exitCode, 0) << "a headless run goes on with an empty scene";
-  ASSERT_EQ(play.replies.size(), 3u) << play.out;
-  EXPECT_NE(play.replies[0]["value"]["name"], "GamePlay");
-  bool named = false;
-  for (const auto& line : play.replies[1]["value"]) {
-    const std::string text = line;
-    named |= text.find("scene not loaded") != std::string::npos && text.find("sounds/Coins.ogg") != std::string::npos;
-  }
-  EXPECT_TRUE(named) << play.replies[1];
+  Result play = runGame(args("a") + at, "scene\nquit\n");
+  EXPECT_EQ(play.exitCode, 1) << "a first scene that does not load ends the run";
+  EXPECT_TRUE(play.replies.empty()) << play.out;
+  EXPECT_NE(play.err.find("scene not loaded"), std::string::npos) << play.err;
+  EXPECT_NE(play.err.find("sounds/Coins.ogg"), std::string::npos) << play.err;
 
   // The menus need only their own sounds and still load.
-  Result menu = runGame("--headless --profile '" + (dir / "b").string() + "' --script -", "scene\nquit\n", env);
-  ASSERT_EQ(menu.replies.size(), 2u) << menu.out;
+  Result menu = runGame("--headless --profile '" + (dir / "b").string() + "' --script -" + at, "scene\nquit\n");
+  ASSERT_EQ(menu.replies.size(), 2u) << menu.out << menu.err;
   EXPECT_EQ(menu.replies[0]["value"]["name"], "MainMenu");
 }
 

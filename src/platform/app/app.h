@@ -32,6 +32,10 @@ class App {
   static const std::string& version() { return settings().version; }
   static const std::string& platform() { return settings().platform; }
 
+  // The running executable's file: the system's own record of it, else
+  // `argv0` made absolute.
+  static std::filesystem::path executablePath(const char* argv0);
+
   // Asks the running game to end after the current frame.
   static void quit();
   static bool quitRequested();

@@ -2,23 +2,28 @@
 
 #include <charconv>
 
+#include "platform/app/console.h"
+
 namespace sl {
 
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
     "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
-    "                 [--audio-out FILE.wav] [--help]\n"
+    "                 [--content DIR] [--audio-out FILE.wav] [--version] [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
     "  --seed N          seed of the game's random source\n"
     "  --offline         the internet counts as not reachable\n"
     "  --script FILE|-   run automation console commands from FILE or standard input\n"
-    "  --scene NAME      the first scene (default MainMenu)\n"
-    "  --frames N        end after N frames (after the script, if one is given)\n"
-    "  --screenshot FILE save a picture of the last frame at the end\n"
+    "  --scene NAME      the first scene, a name from the content's scene list (default: the game's first scene)\n"
+    "  --frames N        end after N frames (after the script, if one is given; at most 216000)\n"
+    "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n"
+    "  --content DIR     the game's content folder (default: content/ next to the executable,\n"
+    "                    else the installed content, else the source tree of this build)\n"
     "  --audio-out FILE  write everything the sound mixer mixes to a WAV file (headless: the\n"
-    "                    mix follows the run's own clock, frame by frame)\n";
+    "                    mix follows the run's own clock, frame by frame)\n"
+    "  --version         print the game's version and end\n";
 
 namespace {
 
@@ -44,6 +49,13 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
     };
     if (a == "--help" || a == "-h") {
       help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--content") {
+      auto v = value("a directory");
+      if (!v) return std::nullopt;
+      if (v->empty()) return error = "--content needs a directory", std::nullopt;
+      o.contentDir = *v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {
@@ -67,12 +79,15 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
     } else if (a == "--scene") {
       auto v = value("a scene name");
       if (!v) return std::nullopt;
+      if (v->empty()) return error = "--scene needs a scene name", std::nullopt;
       o.scene = *v;
     } else if (a == "--frames") {
       auto v = value("a number");
       if (!v) return std::nullopt;
       if (!parseNumber(*v, o.frames) || o.frames < 0)
         return error = "--frames needs a non-negative integer, not '" + *v + "'", std::nullopt;
+      if (o.frames > Console::kMaxFrames)
+        return error = "--frames must be at most " + std::to_string(Console::kMaxFrames), std::nullopt;
     } else if (a == "--audio-out") {
       auto v = value("a file");
       if (!v) return std::nullopt;
@@ -81,6 +96,8 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
     } else if (a == "--screenshot") {
       auto v = value("a file");
       if (!v) return std::nullopt;
+      if (std::string why = screenshotFileProblem(*v); !why.empty())
+        return error = "--screenshot: " + why, std::nullopt;
       o.screenshot = *v;
     } else {
       error = "unknown argument '" + a + "'";

@@ -1,8 +1,13 @@
 #include "platform/app/console.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "platform/app/app.h"
@@ -62,6 +67,15 @@ long long integer(std::string_view w, const char* what) {
   return v;
 }
 
+// An integer that must fit an int (key codes, buttons): a larger one is
+// refused rather than wrapped onto some other code.
+int smallInteger(std::string_view w, const char* what) {
+  long long v = integer(w, what);
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    throw Failure(std::string(what) + " " + std::string(w) + " is out of range");
+  return static_cast<int>(v);
+}
+
 double number(std::string_view w, const char* what) {
   std::string s(w);
   char* end = nullptr;
@@ -90,6 +104,25 @@ Json prefValue(const PrefValue& v) {
 }
 
 }  // namespace
+
+std::string screenshotFileProblem(const std::string& file) {
+  namespace fs = std::filesystem;
+  if (file.empty()) return "missing file name";
+  std::string ext = fs::path(file).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext != ".png") return "a screenshot is written to a file ending in .png, not '" + file + "'";
+  std::error_code ec;
+  const fs::file_status st = fs::status(file, ec);
+  if (!fs::exists(st)) return "";
+  if (!fs::is_regular_file(st)) return "'" + file + "' exists and is not a file; it is left as it is";
+  // Only an earlier picture is replaced: a file of anything else keeps its data.
+  static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  unsigned char head[8] = {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head) || !std::equal(head, head + 8, kPngSignature))
+    return "'" + file + "' exists and is not a PNG picture; it is left as it is";
+  return "";
+}
 
 void Console::setClickHandler(ClickHandler h) { hooks().click = std::move(h); }
 void Console::setScreenshotHandler(ScreenshotHandler h) { hooks().screenshot = std::move(h); }
@@ -154,6 +187,8 @@ Json Console::wait(std::string_view rest) {
   double seconds = number(need(rest, "seconds"), "seconds");
   noMore(rest);
   if (seconds < 0) throw Failure("seconds must not be negative");
+  if (seconds > kMaxWaitSeconds)
+    throw Failure("seconds must be at most " + std::to_string(static_cast<int>(kMaxWaitSeconds)));
   // Counts each frame's own real time (clamped by the engine), not the
   // clock's distance: in a windowed run the first frame after the console
   // sat waiting for this line carries all of that idle time, and would end
@@ -175,6 +210,7 @@ Json Console::frames(std::string_view rest) {
   long long n = integer(need(rest, "frame count"), "frame count");
   noMore(rest);
   if (n < 0) throw Failure("frame count must not be negative");
+  if (n > kMaxFrames) throw Failure("frame count must be at most " + std::to_string(kMaxFrames));
   long long ran = 0;
   for (; ran < n && !stopRequested(); ++ran) runFrame_();
   return ok({{"frames", ran}, {"frame", engine_.time().frameCount}});
@@ -191,7 +227,7 @@ Json Console::key(std::string_view rest) {
     const bool digits = codeText.find_first_not_of("-0123456789") == std::string_view::npos;
     if (!digits)
       throw Failure("no key named '" + std::string(codeText) + "': give a key code or a name such as escape, up, space or n");
-    code = static_cast<int>(integer(codeText, "key code"));
+    code = smallInteger(codeText, "key code");
   }
   if (!keys::valid(code)) throw Failure("no key code " + std::to_string(code));
   InputState& in = Input::state();
@@ -218,7 +254,7 @@ Json Console::pointer(std::string_view rest) {
   int button = 0;
   if (!action.empty() && action != "down" && action != "up")
     throw Failure("pointer takes down or up, not '" + std::string(action) + "'");
-  if (std::string_view b = word(rest); !b.empty()) button = static_cast<int>(integer(b, "button"));
+  if (std::string_view b = word(rest); !b.empty()) button = smallInteger(b, "button");
   noMore(rest);
   if (button < 0 || button >= InputState::kPointerButtons) throw Failure("no pointer button " + std::to_string(button));
   Input::state().pointerMove(static_cast<float>(x), static_cast<float>(y));
@@ -309,7 +345,9 @@ Json Console::prefs(std::string_view rest) {
       stored = Prefs::setInt(key, static_cast<int>(v));
       value = v;
     } else if (kind == "float") {
-      float v = static_cast<float>(number(text, "value"));
+      const double d = number(text, "value");
+      if (std::abs(d) > std::numeric_limits<float>::max()) throw Failure("value out of the float range");
+      float v = static_cast<float>(d);
       stored = Prefs::setFloat(key, v);
       value = v;
     } else {
@@ -383,7 +421,7 @@ Json Console::stats() {
 
 Json Console::screenshot(std::string_view rest) {
   std::string file(trim(rest));
-  if (file.empty()) throw Failure("missing file name");
+  if (std::string why = screenshotFileProblem(file); !why.empty()) throw Failure(why);
   if (!hooks().screenshot) throw Failure("screenshot is not available: no renderer in this build");
   std::string error;
   if (!hooks().screenshot(file, error)) throw Failure(error.empty() ? "screenshot failed" : error);

@@ -4,7 +4,8 @@
 // in "error". A bad command never stops the run.
 //
 //   wait SECONDS               run frames until SECONDS of real time passed
-//   frames N                   run N frames
+//                              (at most kMaxWaitSeconds)
+//   frames N                   run N frames (at most kMaxFrames)
 //   key down|up|tap CODE       CODE: a key code number or a key name
 //   axis NAME VALUE            hold a named axis at VALUE
 //   pointer X Y [down|up [B]]  move the pointer, press or release button B (0)
@@ -17,7 +18,8 @@
 //   log                        log lines since the previous `log` (first: all kept)
 //   scene                      the loaded scene and the kept objects
 //   time                       frame count, game and real time, time scale
-//   screenshot FILE            through the renderer
+//   screenshot FILE            through the renderer; FILE ends in .png and
+//                              replaces no file that is not a PNG picture
 //   sounds                     sounds started since the previous `sounds`
 //                              (first: all kept), with their volumes, and the master volume
 //   stats                      the last scene load in milliseconds; frames since the
@@ -44,8 +46,18 @@ class Engine;
 class Object;
 using Json = nlohmann::json;
 
+// Why a screenshot may not be written to `file` ("" when it may): the name
+// must end in .png, and a file already there must be a PNG picture.
+std::string screenshotFileProblem(const std::string& file);
+
 class Console {
  public:
+  // The longest a script may make the game run in one command: an hour of
+  // play, 216,000 frames at 60 frames a second. A longer count is refused, so
+  // a typo never leaves a run that does not come back.
+  static constexpr double kMaxWaitSeconds = 3600;
+  static constexpr long long kMaxFrames = 216000;
+
   // Layers that exist only in some builds plug in here.
   using ClickHandler = std::function<bool(Object& target, std::string& error)>;
   using ScreenshotHandler = std::function<bool(const std::string& file, std::string& error)>;

@@ -20,11 +20,13 @@ struct RunOptions {
   std::filesystem::path profileDir;  // empty: the default profile directory
   std::uint64_t seed = 1;
   std::string script;                // "" none, "-" standard input, else a file
-  std::string scene = "MainMenu";
+  std::string scene;                 // the first scene; empty: the game's own first scene
   long long frames = -1;             // -1: no limit
   std::string screenshot;            // taken at the end of the run
   std::filesystem::path audioOut;    // a WAV of everything the sound mixer mixed; empty: none
-  std::filesystem::path contentRoot;
+  std::filesystem::path contentDir;  // --content: where the content is; empty: look for it
+  bool version = false;              // --version: print the version and end
+  std::filesystem::path contentRoot; // the content folder the run uses
 };
 
 class RunLayer {

@@ -7,7 +7,7 @@
 // load with the scene (see sound_set.h), so no sound is read or decoded
 // while the scene plays.
 //
-//   { "type": "SoundPlayer", "sounds": [{"asset": "sounds/menus"}] }
+//   { "type": "SoundPlayer", "sounds": [{"asset": "sounds/common"}, {"asset": "sounds/level"}] }
 //   if (auto* s = sl::SoundPlayer::Instance()) s->playEffect(name);
 #include <memory>
 #include <string>

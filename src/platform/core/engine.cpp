@@ -774,7 +774,8 @@ void Engine::frame(double realSeconds) {
   runDueInvokes();                                                 // 5
   resumeRoutines(false);
   forBehaviours([](Behaviour& b) { b.onAfterFrame(); });           // 6
-  forBehaviours([](Behaviour& b) { b.onIkPass(); });
+  forBehaviours([](Behaviour& b) { b.onIkPass(); });            //   limb goals,
+  forBehaviours([](Behaviour& b) { b.onIkSolve(); });           //   then the rigs reach them
   meter_.switchTo(FrameCost::Other);                               // a switch is a load's
   processSceneSwitch();                                            // 7
   for (System* s : systems_) {

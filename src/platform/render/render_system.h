@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/context.h"
 #include "platform/render/font.h"
+#include "platform/render/model.h"
 #include "platform/render/quality.h"
 #include "platform/render/renderer.h"
 
@@ -56,6 +57,10 @@ class RenderSystem : public System {
   // Draws a texture over a screen rectangle in pixels from the top-left
   // corner (nullptr: a plain `tint` rectangle). For the drawing pass.
   void drawScreenTexture(const Texture* texture, float x, float y, float w, float h, Color tint = Color::white());
+  // A see-through sphere marker at a world position, drawn in the drawing
+  // pass into the view of every camera that has its debug view on (and
+  // nowhere else). Returns how many views it was drawn into.
+  int drawMarkerSphere(Vec3 centre, float radius, Color color);
   // Overlays run after the 3D cameras in render(), lowest order first.
   using Overlay = std::function<void(Renderer&)>;
   int addOverlay(Overlay fn, int order = 0);
@@ -71,8 +76,8 @@ class RenderSystem : public System {
   void setKeepFrames(bool on) { keepFrames_ = on; }
 
   // ---- resources -------------------------------------------------------
-  // A texture by name: a picture made in code (art::picture) or a file
-  // under the content root. nullptr, with one log line per name, when missing.
+  // A texture by its picture file under the content root
+  // ("textures/name.png"). nullptr, with one log line per name, when missing.
   TexturePtr texture(const std::string& name);
   const FontPtr& font();
   const Environment& lastEnvironment() const { return env_; }
@@ -82,6 +87,13 @@ class RenderSystem : public System {
   void applyQuality();
   const Mesh* meshFor(MeshRenderer& r);
   const Mesh* textMeshFor(Text3D& t);
+  struct ModelMeshes {
+    std::weak_ptr<const ModelData> model;
+    std::vector<MeshPtr> meshes;      // one per part
+    std::vector<TexturePtr> textures;  // per part; nullptr where the part has no picture
+  };
+  const ModelMeshes* modelMeshesFor(const ModelPtr& model);
+  void addModelItems(MeshRenderer& r, const Mat4& world, std::vector<DrawItem>& items);
   void sweepCaches();
 
   std::unique_ptr<GraphicsContext> context_;
@@ -102,9 +114,11 @@ class RenderSystem : public System {
   Image lastFrame_;
   bool keepFrames_ = false;
 
+  MeshPtr markerMesh_;
   std::map<std::string, MeshPtr> kindMeshes_;
   struct CustomMesh { std::weak_ptr<const MeshData> data; MeshPtr mesh; };
   std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
+  std::unordered_map<const ModelData*, ModelMeshes> modelMeshes_;
   struct TextEntry { Ref<Text3D> owner; std::string key; MeshPtr mesh; };
   std::unordered_map<const Text3D*, TextEntry> textMeshes_;
   std::map<std::string, TexturePtr> textures_;

@@ -72,7 +72,7 @@ constexpr const char* kStreet = R"([
    "components": [{"type": "Camera", "fieldOfView": 60}]},
   {"name": "Sun", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
   {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [400, 0, 400],
-                                     "texture": "checker", "textureScale": [0.25, 0.25]}]},
+                                     "texture": "textures/checker.png", "textureScale": [0.25, 0.25]}]},
   {"name": "Box", "transform": {"position": [0, 2, 0]},
    "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2], "color": [0.9, 0.05, 0.05]}]},
   {"name": "Twin", "transform": {"position": [30, 2, 30]},
@@ -141,6 +141,28 @@ TEST_F(RenderScene, DrawingPassFadeOverWhiteReadsHalfGrey) {
   }
 }
 
+// Draws a green marker sphere at the origin in the drawing pass.
+struct OriginMarker : Behaviour {
+  int drawnInto = -1;
+  void onDraw() override { drawnInto = RenderSystem::current()->drawMarkerSphere({0, 0, 0}, 1, {0, 1, 0, 1}); }
+};
+
+TEST_F(RenderScene, MarkerSpheresShowOnlyInCamerasWithTheDebugView) {
+  TypeRegistry::global().add<OriginMarker>("OriginMarker");
+  load(R"([
+    {"name": "Cam", "transform": {"position": [0, 0, -6]},
+     "components": [{"type": "Camera", "clearMode": 1, "clearColor": [0, 0, 0]}]},
+    {"name": "Marker", "components": [{"type": "OriginMarker"}]}])");
+  auto* marker = engine.find("Marker")->getComponent<OriginMarker>();
+  EXPECT_EQ(shot().pixel(80, 60), (Pixel{0, 0, 0, 255})) << "the game's own view shows no marker";
+  EXPECT_EQ(marker->drawnInto, 0);
+  engine.find("Cam")->getComponent<Camera>()->debugView = true;
+  EXPECT_TRUE(isGreen(shot().pixel(80, 60)));
+  EXPECT_EQ(marker->drawnInto, 1);
+  engine.runFrames(1);
+  EXPECT_EQ(marker->drawnInto, 0) << "headless frames nobody looks at draw nothing";
+}
+
 TEST_F(RenderScene, OverlaysDrawAfterTheCameras) {
   load(R"([{"name": "Cam", "components": [{"type": "Camera", "clearMode": 1, "clearColor": [0, 0, 0]}]}])");
   int calls = 0;
@@ -206,7 +228,7 @@ TEST_F(RenderScene, ParticleEffectsPlayStopAndDraw) {
 
 TEST_F(RenderScene, NamedTexturesStayInsideTheContentFolder) {
   load("[]");
-  EXPECT_TRUE(system->texture("checker"));
+  EXPECT_TRUE(system->texture("textures/checker.png"));
   std::size_t mark = Log::total();
   EXPECT_FALSE(system->texture("../../etc/passwd"));
   EXPECT_FALSE(system->texture("/etc/hostname"));
