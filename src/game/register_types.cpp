@@ -11,6 +11,7 @@
 #include "platform/vehicle/vehicle_types.h"
 #include "play/play_types.h"
 #include "profile/register.h"
+#include "promotion/promotion_types.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void registerGameTypes() {
   menus::registerMenusTypes();
   play::registerPlayTypes();
   cameras::registerCamerasTypes();
+  promotion::registerPromotionTypes();
 }
 
 }  // namespace game

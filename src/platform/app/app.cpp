@@ -42,7 +42,8 @@ bool App::loadSettings(const std::filesystem::path& contentRoot) {
     return false;
   }
   AppSettings s = state().settings;
-  for (auto [key, slot] : {std::pair{"identifier", &s.identifier}, std::pair{"version", &s.version},
+  for (auto [key, slot] : {std::pair{"identifier", &s.identifier}, std::pair{"name", &s.name},
+                           std::pair{"version", &s.version},
                            std::pair{"platform", &s.platform}, std::pair{"storeDetailsPage", &s.storeDetailsPage}}) {
     auto it = j.find(key);
     if (it == j.end()) continue;

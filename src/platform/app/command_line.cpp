@@ -9,7 +9,7 @@ namespace sl {
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
     "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
-    "                 [--content DIR] [--audio-out FILE.wav] [--version] [--help]\n"
+    "                 [--content DIR] [--audio-out FILE.wav] [--version] [--notifications] [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -23,7 +23,10 @@ const char* const kUsage =
     "                    else the installed content, else the source tree of this build)\n"
     "  --audio-out FILE  write everything the sound mixer mixes to a WAV file (headless: the\n"
     "                    mix follows the run's own clock, frame by frame)\n"
-    "  --version         print the game's version and end\n";
+    "  --version         print the game's version and end\n"
+    "  --notifications   print the profile's pending notifications as JSON and end\n"
+    "  --deliver-notification ...  (run by the user's service manager: shows one\n"
+    "                    handed-off notification while the game is closed)\n";
 
 namespace {
 
@@ -62,6 +65,8 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
       o.autoplay = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--notifications") {
+      o.notifications = true;
     } else if (a == "--profile") {
       auto v = value("a directory");
       if (!v) return std::nullopt;

@@ -26,6 +26,7 @@ struct RunOptions {
   std::filesystem::path audioOut;    // a WAV of everything the sound mixer mixed; empty: none
   std::filesystem::path contentDir;  // --content: where the content is; empty: look for it
   bool version = false;              // --version: print the version and end
+  bool notifications = false;        // --notifications: print the profile's pending notifications and end
   std::filesystem::path contentRoot; // the content folder the run uses
 };
 

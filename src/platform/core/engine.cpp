@@ -714,6 +714,13 @@ void Engine::runStartSteps() {
   if (startQueue_.empty()) return;
   std::vector<Ref<Behaviour>> due = std::move(startQueue_);
   startQueue_.clear();
+  // Types that others rely on in their first frame run theirs first.
+  auto order = [](const Ref<Behaviour>& r) {
+    const Behaviour* b = r.get();
+    return b && b->typeInfo() ? b->typeInfo()->firstFrameOrder : 0;
+  };
+  std::stable_sort(due.begin(), due.end(),
+                   [&](const Ref<Behaviour>& a, const Ref<Behaviour>& b) { return order(a) < order(b); });
   std::vector<Ref<Behaviour>> keep;
   for (auto& r : due) {
     Behaviour* b = r.get();

@@ -69,6 +69,23 @@ TEST_F(PrefDamageTest, ADatabaseOfAnotherProgramIsRefusedBeforeAnythingIsWritten
   EXPECT_FALSE(std::filesystem::exists(dir_ / (std::string(PrefStore::kFileName) + "-wal")));
 }
 
+TEST_F(PrefDamageTest, TheTablesOtherPlatformKindsKeepBesideThePreferencesAreTheStoresOwn) {
+  {
+    std::string error;
+    auto store = PrefStore::open(dir_, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->setInt("Coins", 5));
+    for (const char* table : PrefStore::kCompanionTables)
+      ASSERT_EQ(sqlite3_exec(store->connection(), (std::string("CREATE TABLE ") + table + " (id INTEGER PRIMARY KEY)").c_str(),
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+  }
+  std::string error;
+  auto again = PrefStore::open(dir_, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->getInt("Coins"), 5);
+}
+
 TEST_F(PrefDamageTest, AProfileWrittenByAnEarlierBuildStillOpens) {
   // The file as earlier builds left it: the one table, in the write-ahead
   // log, with its values; opening checks it and changes nothing in it.
