@@ -175,6 +175,11 @@ def showroom_models():
             if body is None:
                 raise SystemExit("%s has no Body child to show in the showroom" % path)
             body = copy.deepcopy(body)
+            # References inside the body (the rider's limbs and their goals)
+            # name it by its path in the vehicle template; on the turntable it
+            # sits under the stage.
+            body = json.loads(json.dumps(body).replace(
+                '"ref": "%s/Body/' % vehicle["name"], '"ref": "%s/%s/Body/' % (TURNTABLE, vehicle["name"])))
             # The body sits under the vehicle's root at ground level; on the
             # turntable the model's own origin is the ground.
             tr = body.setdefault("transform", {})
@@ -195,12 +200,14 @@ def showroom_models():
 # ---------------------------------------------------------------- the 3D stage
 
 TURNTABLE = "Stage/Turntable"
+# The showroom camera's orbit: its centre, radius and turn per frame.
+ORBIT_CENTRE = [0, 0.75, 0.18]
+ORBIT_DISTANCE = 8.13
+ORBIT_TURN = 0.12
 
 
 def stage(models):
     deck = 0.32
-    spin = {"type": "Animator", "startClip": "Spin", "clips": [
-        {"name": "Spin", "loop": True, "curves": {"euler.y": [[0, 150, 22.5, 22.5], [16, 510, 22.5, 22.5]]}}]}
     cars = [obj(name, pos=[0, deck / 2, 0], active=(i == 0), children=[body]) for i, (name, body, _) in enumerate(models)]
     spark = obj("Spark", pos=[0, 1.2, 0], comps=[{
         "type": "ParticleEffect", "playOnStart": False, "looping": False, "rate": 0, "burst": 48,
@@ -216,9 +223,16 @@ def stage(models):
     # The blocks of the skyline behind the turntable are one scenery model.
     skyline = [obj("Skyline", comps=[model("scenery/menu_skyline.glb")])]
     # The cylinder is centred on its origin: the table's top is at `deck`.
-    table = obj("Turntable", pos=[0, deck / 2, 0], comps=[mesh("cylinder", [6.6, deck, 6.6], color=[0.16, 0.17, 0.22]),
-                                                   spin], children=cars)
-    return obj("Stage", children=decor + skyline + [table, spark])
+    # A drag anywhere on the screen turns the pivot; the table (and the car on
+    # it) eases after it. The camera's own orbit keeps the scene moving.
+    table = obj("Turntable", pos=[0, deck / 2, 0], rot=[0, 150, 0],
+                comps=[mesh("cylinder", [6.6, deck, 6.6], color=[0.16, 0.17, 0.22])], children=cars)
+    pivot = obj("TurntablePivot", pos=[0, deck / 2, 0], rot=[0, 150, 0])
+    turn = {"type": "CameraRotateWithFinger", "MonsterObj": ref(TURNTABLE), "targetcamera": ref("Stage/TurntablePivot"),
+            "speed": 0}
+    # What the showroom camera orbits: the middle of the car on the table.
+    centre = obj("OrbitCentre", tag="Player", pos=ORBIT_CENTRE)
+    return obj("Stage", comps=[turn], children=decor + skyline + [table, pivot, centre, spark])
 
 
 # ---------------------------------------------------------------- panels
@@ -484,8 +498,12 @@ def loading_overlays():
 
 def write_scene():
     models = showroom_models()
+    # The camera circles the showroom car slowly (degrees per frame) at the
+    # pitch and distance of its starting pose.
     camera = obj("Main Camera", tag="MainCamera", pos=[0, 2.3, -7.8], rot=[11, 0, 0],
-                 comps=[{"type": "Camera", "depth": 0, "fieldOfView": 45, "farClip": 800}])
+                 comps=[{"type": "Camera", "depth": 0, "fieldOfView": 45, "farClip": 800},
+                        {"type": "CameraClass", "distance": ORBIT_DISTANCE, "rotatespeed": ORBIT_TURN}])
+    fade = obj("ScreenFade", comps=[{"type": "FadeCamera"}])
     sun = obj("Sun", rot=[50, -35, 0], comps=[{"type": "Light", "color": r([1, 0.97, 0.92]), "intensity": 1.15}])
     sky = obj("Sky", comps=[{"type": "SkyAndFog", "skyTop": r([0.18, 0.45, 0.95]), "skyHorizon": r([0.78, 0.9, 1]),
                              "skyBelow": r([0.35, 0.4, 0.45]), "ambient": r([0.5, 0.52, 0.58]), "fog": True,
@@ -530,7 +548,7 @@ def write_scene():
         *loading_overlays(),
     ])
     write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, menu, notifications, retention,
-                                          canvas]})
+                                          canvas, fade]})
     return models
 
 
