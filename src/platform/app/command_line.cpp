@@ -9,7 +9,8 @@ namespace sl {
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
     "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
-    "                 [--content DIR] [--audio-out FILE.wav] [--version] [--notifications] [--help]\n"
+    "                 [--content DIR] [--ads POLICY] [--audio-out FILE.wav] [--version] [--notifications]\n"
+    "                 [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -21,6 +22,8 @@ const char* const kUsage =
     "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n"
     "  --content DIR     the game's content folder (default: content/ next to the executable,\n"
     "                    else the installed content, else the source tree of this build)\n"
+    "  --ads POLICY      ads: watch (default), close-early, no-fill or never-init;\n"
+    "                    headless runs watch or close full-screen ads by it\n"
     "  --audio-out FILE  write everything the sound mixer mixes to a WAV file (headless: the\n"
     "                    mix follows the run's own clock, frame by frame)\n"
     "  --version         print the game's version and end\n"
@@ -93,6 +96,12 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
         return error = "--frames needs a non-negative integer, not '" + *v + "'", std::nullopt;
       if (o.frames > Console::kMaxFrames)
         return error = "--frames must be at most " + std::to_string(Console::kMaxFrames), std::nullopt;
+    } else if (a == "--ads") {
+      auto v = value("a policy");
+      if (!v) return std::nullopt;
+      if (*v != "watch" && *v != "close-early" && *v != "no-fill" && *v != "never-init")
+        return error = "--ads needs watch, close-early, no-fill or never-init, not '" + *v + "'", std::nullopt;
+      o.ads = *v;
     } else if (a == "--audio-out") {
       auto v = value("a file");
       if (!v) return std::nullopt;

@@ -764,7 +764,8 @@ void Engine::frame(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
   time_.realTime += realSeconds;
   time_.unscaledDelta = static_cast<float>(std::min(realSeconds, static_cast<double>(Time::kMaxFrameTime)));
-  time_.frameDelta = time_.unscaledDelta * std::max(0.0f, time_.scale);
+  // Behind another screen the game's clock stands still.
+  time_.frameDelta = appPaused_ ? 0.0f : time_.unscaledDelta * std::max(0.0f, time_.scale);
   time_.gameTime += time_.frameDelta;
   time_.inFrame = true;
   if (measureCosts_) meter_.start(FrameCost::Other);
@@ -772,6 +773,24 @@ void Engine::frame(double realSeconds) {
   for (System* s : systems_) {                                     // 1
     meter_.switchTo(s->frameCost());
     s->beginFrame();
+  }
+  if (appPaused_) {
+    for (System* s : systems_) {                                   // 7, the screen in front
+      meter_.switchTo(s->frameCost());
+      s->render();
+    }
+    for (System* s : systems_) {
+      meter_.switchTo(s->frameCost());
+      s->present();
+    }
+    for (System* s : systems_) {
+      meter_.switchTo(s->frameCost());
+      s->endFrame();
+    }
+    meter_.finish();
+    ++time_.frameCount;
+    time_.inFrame = false;
+    return;
   }
   meter_.switchTo(FrameCost::Behaviours);
   runStartSteps();                                                 // 2
