@@ -53,21 +53,24 @@ def feed(H, path):
                  children=[H.obj("Icons", active=False, children=slots)])
 
 
-def rich_panel(H, path, anchor, pos, title="MORE STUNT GAMES"):
+def rich_panel(H, path, anchor, pos, title="MORE STUNT GAMES", width=330):
     """A column of the four promoted games, icon, name and description, each
     a button to its store page, under a title. The fifth slot stays empty
     (the feed has four icons)."""
     name = path.rsplit("/", 1)[-1]
+    row_w = width - 10
+    text_w = row_w - 96  # right of the 72 px icon
+    text_x = 86 + text_w / 2
     rows = []
     for i in range(4):
         y = 120 - i * 92
         rows.append(H.obj("Game%d" % (i + 1), comps=[
-            rect([0.5, 0.5], [0.5, 0.5], [0, y], [320, 84]), H.image(PLATE),
+            rect([0.5, 0.5], [0.5, 0.5], [0, y], [row_w, 84]), H.image(PLATE),
             {"type": "Button", "onClick": [call(path, "CustomNativeAdvanceAdAutoLoader", "ShowGameWithId", i)]}],
             children=[
                 H.obj("Icon", active=False, comps=[rect([0, 0.5], [0, 0.5], [44, 0], [72, 72]), H.image(WHITE)]),
-                H.obj("Name", comps=[rect([0, 0.5], [0, 0.5], [196, 16], [224, 34]), H.text("", 24, YELLOW, "MiddleLeft", True)]),
-                H.obj("Desc", comps=[rect([0, 0.5], [0, 0.5], [196, -18], [224, 44]), H.text("", 18, WHITE, "MiddleLeft")]),
+                H.obj("Name", comps=[rect([0, 0.5], [0, 0.5], [text_x, 16], [text_w, 34]), H.text("", 24, YELLOW, "MiddleLeft", True)]),
+                H.obj("Desc", comps=[rect([0, 0.5], [0, 0.5], [text_x, -18], [text_w, 44]), H.text("", 18, WHITE, "MiddleLeft")]),
             ]))
     rows.append(H.obj("Spare", active=False, comps=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [72, 72]), H.image(WHITE)]))
     slots = [ref(path + "/Icons/Game%d/Icon" % (i + 1)) for i in range(4)] + [ref(path + "/Icons/Spare")]
@@ -76,9 +79,9 @@ def rich_panel(H, path, anchor, pos, title="MORE STUNT GAMES"):
             "GameDescriptionArray": [ref(path + "/Icons/Game%d/Desc" % (i + 1)) for i in range(4)],
             "IconObject": ref(path + "/Icons")}
     icons = H.obj("Icons", active=False, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
-        H.obj("Title", comps=[rect([0.5, 0.5], [0.5, 0.5], [0, 190], [320, 36]), H.text(title, 24, WHITE, bold=True)])
+        H.obj("Title", comps=[rect([0.5, 0.5], [0.5, 0.5], [0, 190], [row_w, 36]), H.text(title, 24, WHITE, bold=True)])
     ] + rows)
-    return H.obj(name, comps=[rect(anchor, anchor, pos, [330, 420]), comp], children=[icons])
+    return H.obj(name, comps=[rect(anchor, anchor, pos, [width, 420]), comp], children=[icons])
 
 
 def small_panel(H, path, anchor, pos):
