@@ -987,6 +987,15 @@ def gc_call(op):
     return [call(GC, "GameController", op)]
 
 
+# Reward ids of the rewarded videos the play scene offers.
+LEVEL_SKIP, REVIVE, LEVEL_REWARD_AGAIN = 2, 3, 4
+
+
+def ad_call(op, arg=None):
+    """A call of the play scene's ad call point (AdCaller on the game manager)."""
+    return [call(GC, "AdCaller", op, arg)]
+
+
 # The level's opening shots. A traveller carrying lookAtPlayer and
 # LoookAtCar glides at INTRO_SPEED through three "CamAnim" zones to the
 # "Boss" object, far from every course; each zone switches to the next shot
@@ -1111,11 +1120,14 @@ def write_scene():
         label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 70], [500, 50], fsize=30),
         button("Restart", "RETRY", [0, -30], [360, 80], gc_call("RestartButtonPressed")),
         button("MainMenu", "MAIN MENU", [0, -130], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
+    # The revive video: reward id 3 puts the car back at its checkpoint with three hearts.
     respawn = panel("RespawnPanel", "CONTINUE?", comps=[back_action([])], children=[
-        label("Countdown", "3", [0.5, 0.5], [0.5, 0.5], [0, 40], [300, 140], fsize=110, color=YELLOW, bold=True),
-        label("Hint", "Watch a video to get your hearts back", [0.5, 0.5], [0.5, 0.5], [0, -70], [600, 40],
+        label("Countdown", "3", [0.5, 0.5], [0.5, 0.5], [0, 70], [300, 120], fsize=100, color=YELLOW, bold=True),
+        label("Hint", "Watch a video to get your hearts back", [0.5, 0.5], [0.5, 0.5], [0, -20], [600, 40],
               fsize=24),
-        button("GiveUp", "MAIN MENU", [0, -150], [300, 70], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
+        button("WatchVideo", "WATCH VIDEO", [-165, -130], [300, 76], ad_call("ShowRewardedAdWithNo", REVIVE)),
+        button("GiveUp", "MAIN MENU", [165, -130], [300, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)],
+        size=(700, 460))
     # The rating panel after a win of the fourth level: five star buttons,
     # each lighting its "Lit" star; rate and later show once a star is
     # chosen; the thank-you covers the card until the panel closes.
@@ -1219,6 +1231,7 @@ def write_scene():
              "rateusPanel": ref("Canvas/RateUsPanel"), "loadingPanel": ref("Canvas/LoadingPanel"),
              "drivingCanvas": ref("DrivingCanvas"), "nosButton": ref("Canvas/HUD/NosButton")},
             {"type": "GameStateHandler"},
+            {"type": "AdCaller"},
             {"type": "GameController", "coinCounter": ref("Canvas/HUD/CoinCounter"), "nosBar": ref("Canvas/HUD/NosBar"),
              "heart_1": ref("Canvas/HUD/Heart1"), "heart_2": ref("Canvas/HUD/Heart2"), "heart_3": ref("Canvas/HUD/Heart3"),
              "startText": ref("Canvas/RespawnPanel/Card/Countdown"), "TimeInAir": ref("Canvas/HUD/AirTimeTotal"),

@@ -21,7 +21,7 @@ import copy
 import json
 import os
 
-from content_common import Helpers, call, output_root, ref
+from content_common import CONTENT, Helpers, call, output_root, ref
 
 ROOT = output_root("Writes the menu scene and the scene list.")
 H = Helpers(ROOT, keep_ints=True)
@@ -494,6 +494,31 @@ def loading_overlays():
     return [short, screen]
 
 
+# ---------------------------------------------------------------- ads
+
+# The banner at the top of the screen in the 320 x 50 size (the ad manager's
+# BannerPosition Top = 1, BannerSize Banner = 0).
+BANNER_POSITION_TOP, BANNER_SIZE_BANNER = 1, 0
+
+
+def ad_settings():
+    """The ad unit ids and app id of content/settings/ads.json (a setting of
+    this checkout, read wherever the scene is written)."""
+    with open(os.path.join(CONTENT, "settings", "ads.json")) as f:
+        return json.load(f)
+
+
+def ads_manager():
+    """The one ad manager of the run; it keeps its object across scene loads."""
+    ads = ad_settings()
+    units = ads["units"]
+    return obj("AdsManager", comps=[{
+        "type": "Zarvo_AdsManager", "_appId": ads["appId"], "_bannerID": units["banner"]["id"],
+        "_interstitialID": units["interstitial"]["id"], "_rewarded_id": units["rewarded"]["id"],
+        "nativeAdsID": units["native"]["id"], "_bannerSize": BANNER_SIZE_BANNER,
+        "_bannerPosition": BANNER_POSITION_TOP, "showAdsFlag": True, "showCustomNativeAdsFlag": True}])
+
+
 # ---------------------------------------------------------------- the scene
 
 def write_scene():
@@ -547,7 +572,7 @@ def write_scene():
         store_panel(),
         *loading_overlays(),
     ])
-    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, menu, notifications, retention,
+    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, ads_manager(), menu, notifications, retention,
                                           canvas, fade]})
     return models
 
