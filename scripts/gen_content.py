@@ -391,6 +391,23 @@ def air_plane(env_name, name, y, z, period, start, colour):
                                                         blend=1, double=True)])])])
 
 
+def ad_billboards():
+    """Six billboards along the Destruction courses, left and right of the road
+    in turn, that AdsController paints with a custom native ad of the house
+    network; "Ground" holds the ad's main text at the start. Visual only: no
+    colliders."""
+    boards = []
+    for i in range(1, 7):
+        side = -1 if i % 2 else 1
+        z = 40 + 100 * (i - 1)
+        # Just outside the barrier, high over it, turned towards the oncoming car.
+        boards.append(obj("Billboard%dPost" % i, pos=[side * 10.5, 0, z], comps=[
+            mesh("box", [0.4, 6.5, 0.4], color=[0.3, 0.3, 0.34])]))
+        boards.append(obj("Billboard%d" % i, pos=[side * 10.5, 8, z], rot=[0, 35 * side, 0], comps=[
+            mesh("box", [8, 4, 0.3], color=[1, 1, 1], lit=False)]))
+    return [obj("AdBoards", comps=[{"type": "AdsController"}], children=boards + [obj("Ground", pos=[0, 0, 0])])]
+
+
 def write_environments():
     for e in range(4):
         look = ENV_LOOK[e]
@@ -402,6 +419,8 @@ def write_environments():
             ground_comps.append({"type": "OffSetOfObject", "ScrolX": 0.01, "ScrolY": 0.02})
             extra = [air_plane(look["name"], "AirPlane1", 70, 320, 38, 0.35, RED),
                      air_plane(look["name"], "AirPlane2", 95, 760, 52, 0.8, YELLOW)]
+        if e == 0:
+            extra = ad_billboards()
         write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + [
             obj("FarGround", pos=[0, look["ground_y"], 600], comps=ground_comps)] + extra))
     # Environment 4: an open area to drive in; it has no level list, so it
@@ -965,6 +984,8 @@ def panel(name, title, children, size=(640, 460), active=False, comps=None):
 
 # A translucent dark plate behind a HUD readout; it lets the pointer through.
 HUD_PLATE = [0, 0, 0, 0.5]
+# The ad banner (320 x 50) sits at the top centre: the air-time readout goes below it.
+BANNER_H = 50
 COIN_GAP = 12  # px between the coin counter's last digit and the coin icon
 
 
@@ -1062,11 +1083,11 @@ def write_scene():
         label("CoinCounter", "0", [1, 1], [1, 1], [coin_counter_x, -44], [coin_counter_w, 56], fsize=40, color=GOLD,
               align="MiddleRight", bold=True),
         obj("CoinIcon", comps=[rect([1, 1], [1, 1], [coin_icon_x, -44], [coin_icon_w, coin_icon_w]), image(GOLD)]),
-        plate("AirTimePlate", [0.5, 1], [0, -56], [200, 90]),
-        label("AirTimeTotal", "0", [0.5, 1], [0.5, 1], [0, -40], [220, 50], fsize=34, bold=True),
-        label("AirTimeCaption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -78], [220, 30], fsize=20, color=[0.8, 0.9, 1],
+        plate("AirTimePlate", [0.5, 1], [0, -56 - BANNER_H], [200, 90]),
+        label("AirTimeTotal", "0", [0.5, 1], [0.5, 1], [0, -40 - BANNER_H], [220, 50], fsize=34, bold=True),
+        label("AirTimeCaption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -78 - BANNER_H], [220, 30], fsize=20, color=[0.8, 0.9, 1],
               bold=True),
-        obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -140], [300, 70]), image([0.1, 0.5, 1, 0.6])],
+        obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -140 - BANNER_H], [300, 70]), image([0.1, 0.5, 1, 0.6])],
             children=[label("AirJump", "0", [0, 0], [1, 1], [0, 0], [0, 0], fsize=44, color=WHITE, bold=True)]),
         obj("PauseButton", comps=[rect([1, 1], [1, 1], [-44, -44], [64, 64]), image([1, 1, 1, 0.85]),
                                   {"type": "Button", "onClick": gc_call("PauseButtonPressed")}], children=[
@@ -1099,27 +1120,36 @@ def write_scene():
         reward_row("LevelReward", "Level reward", 80),
         reward_row("AirReward", "Air time", 30),
         reward_row("Total", "Total", -30),
-        # The doubled total a double-reward video would pay; the handler keeps
-        # writing it, but this panel offers no video to claim it, so it stays hidden.
-        label("TwoX", "0", [0.5, 0.5], [0.5, 0.5], [0, -80], [400, 40], fsize=24, color=[0.8, 0.9, 1], active=False),
         obj("Buttons", comps=[rect([0.5, 0], [0.5, 0], [0, 70], [600, 90])], children=[
+            # The double-reward video (reward id 4) pays the total once more;
+            # TwoX shows the doubled total the handler writes.
+            obj("Double", comps=[rect([0.5, 0.5], [0.5, 0.5], [0, 92], [460, 62]), image([0.22, 0.78, 0.3]),
+                                 {"type": "Button", "onClick": ad_call("ShowRewardedAdWithNo", LEVEL_REWARD_AGAIN)}],
+                children=[label("Caption", "VIDEO: DOUBLE TO", [0, 0.5], [0, 0.5], [140, 0], [260, 50], fsize=24,
+                                bold=True),
+                          label("TwoX", "0", [1, 0.5], [1, 0.5], [-90, 0], [160, 50], fsize=30, color=YELLOW,
+                                bold=True)]),
             button("Next", "NEXT", [200, 0], [180, 76], gc_call("NextButtonPressed")),
             button("Restart", "RETRY", [0, 0], [180, 76], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
             button("MainMenu", "MENU", [-200, 0], [180, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])],
         # Escape waits for the counter and the panel's own buttons.
-        size=(680, 520), comps=[back_action([]), {"type": "LevelWinHandler",
+        size=(680, 560), comps=[back_action([]), {"type": "ShowInterstitialAd"}, {"type": "LevelWinHandler",
                                  "killsRewardText": ref(win_path + "/KillsRow/Kills"),
                                  "levelCompleteRewardText": ref(win_path + "/LevelRewardRow/LevelReward"),
                                  "AirTimeText": ref(win_path + "/AirRewardRow/AirReward"),
                                  "totalRewardText": ref(win_path + "/TotalRow/Total"),
-                                 "twoXRewardText": ref(win_path + "/TwoX"),
+                                 "twoXRewardText": ref(win_path + "/Buttons/Double/TwoX"),
                                  "buttonsToDisable": [ref(win_path + "/Buttons")]}])
     # The failed panel and the respawn offer take Escape and do nothing with
     # it: the road behind them must not pause, the player picks a button.
-    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([])], children=[
-        label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 70], [500, 50], fsize=30),
-        button("Restart", "RETRY", [0, -30], [360, 80], gc_call("RestartButtonPressed")),
-        button("MainMenu", "MAIN MENU", [0, -130], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
+    # Each showing asks for an interstitial; the skip video (reward id 2) opens the next level.
+    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([]), {"type": "ShowInterstitialAd"}], children=[
+        label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 100], [500, 50], fsize=30),
+        button("Restart", "RETRY", [0, 20], [360, 76], gc_call("RestartButtonPressed")),
+        button("SkipLevel", "SKIP LEVEL (VIDEO)", [0, -70], [360, 76], ad_call("ShowRewardedAdWithNo", LEVEL_SKIP),
+               fsize=26),
+        button("MainMenu", "MAIN MENU", [0, -160], [360, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)],
+        size=(640, 520))
     # The revive video: reward id 3 puts the car back at its checkpoint with three hearts.
     respawn = panel("RespawnPanel", "CONTINUE?", comps=[back_action([])], children=[
         label("Countdown", "3", [0.5, 0.5], [0.5, 0.5], [0, 70], [300, 120], fsize=100, color=YELLOW, bold=True),

@@ -268,6 +268,7 @@ def main_menu_panel():
     w = 460
     more_games = {"type": "MoreGamesButtonHandler", "MoreGamesLink": MORE_GAMES_LINK}
     return panel("MainMenu", active=True, backdrop=False, comps=[back_action(mm("QuitButtonClicked"))], children=[
+        native_ad_panel(),
         store_button("MoreGames", "MORE GAMES", more_games, [150, 56], (0, 0), PURPLE),
         store_button("RateOnStore", "\u2605 RATE ON STORE", {"type": "RateUsButtonHandler"}, [-150, 56], (1, 0),
                      BLUE),
@@ -469,12 +470,73 @@ def quit_panel():
             button("No", "NO", [130, -90], [220, 72], mm("QuitButtonClickedNO"), color=GREEN)])])
 
 
+# The watch-video store's offers: videos asked for and coins paid (reward
+# id 0 counts for offer 0), and the reward id of the "+1000 coins" video.
+STORE_OFFERS = [(3, 500)]
+THOUSAND_COINS = 1
+SP = C + "/Store"
+
+
 def store_panel():
-    return panel("Store", comps=[back_action(mm("StoreClose"))], children=[
-        card("STORE", [720, 440], children=[
-            label("Body", "Win levels to earn coins, then spend them on new rides in the showroom.",
-                  [0, 30], [620, 120], fsize=26),
-            button("Close", "CLOSE", [0, -140], [240, 72], mm("StoreClose"), color=GREEN)])])
+    """The store: its shop page, and its page of video offers run by the
+    watch-video store (the game's clock stops while that page is open)."""
+    wv = lambda op, arg=None: [call(SP, "WatchVideoStore", op, arg)]  # noqa: E731
+    card_path = SP + "/Card"
+    offers = []
+    for k, (videos, coins) in enumerate(STORE_OFFERS):
+        offers.append(obj("Offer%d" % k, comps=[rect([0, 40 - 90 * k], [640, 78]), image([0, 0, 0, 0.35])], children=[
+            label("Caption", "WATCH", [-250, 0], [110, 40], fsize=24, bold=True),
+            label("Watched", "0", [-170, 0], [50, 44], fsize=30, color=CYAN, bold=True, align="MiddleRight"),
+            label("Of", "/", [-135, 0], [20, 44], fsize=30),
+            label("Total", str(videos), [-105, 0], [50, 44], fsize=30, bold=True, align="MiddleLeft"),
+            label("Reward", "", [30, 0], [200, 44], fsize=26, color=GOLD, bold=True),
+            button("Watch", "WATCH", [230, 0], [150, 60], wv("WatchVideoBtnClicked", 0), color=GREEN, fsize=26)]))
+    n = len(STORE_OFFERS)
+    videos_page = obj("Videos", active=False, comps=[FILL()], children=[
+        label("Line", "Watch videos to earn coins", [0, 110], [640, 40], fsize=26)] + offers + [
+        button("ThousandCoins", "+1000 COINS (VIDEO)", [0, -65], [420, 70],
+               [call(MENU, "AdCaller", "ShowRewardedAdWithNo", THOUSAND_COINS)], color=ORANGE, fsize=28),
+        button("Back", "BACK", [0, -160], [240, 64], wv("BtnClick", "btnCancel"), color=GREY)])
+    shop_page = obj("Shop", comps=[FILL()], children=[
+        label("Body", "Win levels to earn coins, then spend them on new rides in the showroom.",
+              [0, 60], [620, 100], fsize=26),
+        button("EarnCoins", "EARN COINS", [0, -40], [320, 72], wv("BtnClick", "BtnWatchVideoPannel"), color=ORANGE),
+        button("Close", "CLOSE", [0, -140], [240, 72], mm("StoreClose"), color=GREEN)])
+    error = panel("NoInternet", active=False, comps=[back_action(wv("BtnClick", "btnErrorOk"))], children=[
+        card("NO INTERNET", [560, 300], title_size=40, children=[
+            label("Body", "Videos need an internet connection.", [0, 20], [500, 40], fsize=24),
+            button("Ok", "OK", [0, -90], [200, 68], wv("BtnClick", "btnErrorOk"), color=GREEN)])])
+    store = {"type": "WatchVideoStore",
+             "numberOfvideo": [v for v, _ in STORE_OFFERS], "watchVideoReward": [c for _, c in STORE_OFFERS],
+             "watchedVideosCountText": [ref(card_path + "/Videos/Offer%d/Watched" % k) for k in range(n)],
+             "TotalWatchVideoText": [ref(card_path + "/Videos/Offer%d/Total" % k) for k in range(n)],
+             "rewardTextWatchVideo": [ref(card_path + "/Videos/Offer%d/Reward" % k) for k in range(n)],
+             "money": ref(card_path + "/CoinBox/Coins"), "videoStore": ref(card_path + "/Videos"),
+             "mainPannel": ref(card_path + "/Shop"), "erroPanel": ref(SP + "/NoInternet")}
+    return panel("Store", comps=[store, back_action(mm("StoreClose"))], children=[
+        card("STORE", [760, 460], children=[
+            coin_box("CoinBox", [-150, 190], (1, 0.5), "Coins"), shop_page, videos_page]), error])
+
+
+NATIVE = C + "/MainMenu/NativeAd"
+
+
+def native_ad_panel():
+    """A sponsored card beside the main menu, filled with a native ad of the
+    house network; hidden until an ad arrives."""
+    return obj("NativeAd", comps=[
+        {"type": "Native_AdsController", "nativePanel": ref(NATIVE + "/Card"),
+         "mainImage": ref(NATIVE + "/Card/Picture"), "headline": ref(NATIVE + "/Card/Headline"),
+         "mainBodyText": ref(NATIVE + "/Card/Body"), "installButton": ref(NATIVE + "/Card/Install"),
+         "text_btn": ref(NATIVE + "/Card/Install/Caption"), "adChoice": ref(NATIVE + "/Card/AdChoices")},
+        rect([185, 20], [330, 330], (0, 0.5))], children=[
+        obj("Card", active=False, comps=[FILL(), image(CARD)], children=[
+            label("Sponsored", "SPONSORED", [70, -17], [130, 26], fsize=18, color=YELLOW, amin=(0, 1), bold=True),
+            obj("AdChoices", comps=[rect([-18, -17], [24, 24], (1, 1)), {"type": "RawImage"}]),
+            obj("Picture", comps=[rect([0, -112], [310, 155], (0.5, 1)), {"type": "RawImage"}]),
+            label("Headline", "", [0, -210], [310, 34], fsize=26, amin=(0.5, 1), bold=True),
+            label("Body", "", [0, -246], [310, 40], fsize=18, amin=(0.5, 1)),
+            button("Install", "OPEN", [0, 34], [200, 50], [], color=GREEN, fsize=22, amin=(0.5, 0))])])
 
 
 def loading_overlays():
@@ -554,7 +616,8 @@ def write_scene():
                 "levelButtons": [ref(LS + "/Card/Level%d" % i) for i in range(LEVELS)],
                 "levelPlayButton": ref(LS + "/Card/Play"),
                 "blockers": [ref(C + "/ShortLoading"), ref(VS + "/NotEnoughCoins"), ref(C + "/LoadingScreen")]}
-    menu = obj(MENU, comps=[controller, autoplay])
+    # The store's "+1000 coins" video goes through the menu's ad call point.
+    menu = obj(MENU, comps=[controller, autoplay, {"type": "AdCaller"}])
     # Kept across scene loads: the scheduler with the manager that sets it up,
     # and the caller that schedules the day's reminders once per run.
     notifications = obj("Notifications", comps=[{"type": "NotificationScheduler"}, {"type": "NotificationManager"}])

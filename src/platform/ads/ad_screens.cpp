@@ -379,15 +379,16 @@ void AdScreens::showBanner(BannerView& view) {
     paint(b, kAction, false);
     write(child(b, "Caption", fill()), cta, 20, kWhite, true);
   } else {
-    const float picW = h * 2;
+    // The picture, the title on one line, the call to action at the end.
+    const float picW = h * 1.5f, actionW = std::clamp(h * 2, 96.0f, 160.0f);
     Object* pic = child(strip, "Picture", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {picW, 0}});
     paint(pic, kWhite, false);
     showPicture(pic, view.picture());
-    Object* t = child(strip, "Title", {{0, 0}, {1, 1}, {0, 0.5f}, {picW + 10, 0}, {-(picW + 10 + 150), 0}});
-    write(t, title, std::min(28.0f, h * 0.42f), kWhite, true, ui::TextAlign::MiddleLeft);
-    Object* b = child(strip, "Action", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-8, 0}, {136, h - 12}});
+    Object* t = child(strip, "Title", {{0, 0}, {1, 1}, {0, 0.5f}, {picW + 8, 0}, {-(picW + 8 + actionW + 12), 0}});
+    write(t, title, std::min(28.0f, h * 0.38f), kWhite, true, ui::TextAlign::MiddleLeft)->wrap = false;
+    Object* b = child(strip, "Action", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-6, 0}, {actionW, h - 12}});
     paint(b, kAction, false);
-    write(child(b, "Caption", fill()), cta, 18, kWhite, true);
+    write(child(b, "Caption", fill()), cta, 18, kWhite, true)->wrap = false;
   }
   banners_[&view].reset(strip);
   refreshBanner(view);
