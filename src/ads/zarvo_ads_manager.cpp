@@ -1,7 +1,6 @@
 #include "ads/zarvo_ads_manager.h"
 
 #include "ads/reward_dispatch.h"
-
 #include "platform/ads/ad_service.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
