@@ -8,11 +8,34 @@ three decimals; a generator chooses whether whole numbers stay integers
 (keep_ints) or are written as floats, so its outputs do not change when the
 helpers move.
 """
+import argparse
 import json
+import math
 import os
+
+# Where the generators write unless told otherwise: content/ of this checkout.
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 
 # No text on the 1280 x 720 reference canvas is smaller than this.
 MIN_FONT = 18
+
+# Length of one band of a ramp's yellow and black slope, in metres.
+RAMP_BAND = 1.5
+
+
+def picture(name):
+    """A picture file under content/textures/ by its name ("road")."""
+    return "textures/%s.png" % name
+
+
+def output_root(description):
+    """The folder a generator writes under: content/ of this checkout, or the
+    folder given by --out (the content check regenerates into a temporary
+    folder and compares it with the committed files)."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--out", metavar="DIR", help="write under DIR instead of %s" % CONTENT)
+    args = parser.parse_args()
+    return os.path.abspath(args.out) if args.out else CONTENT
 
 
 def ref(path):
@@ -73,17 +96,21 @@ class Helpers:
             o["children"] = children
         return o
 
-    def mesh(self, kind, size=None, color=None, texture=None, seed=None, scale_uv=None, lit=None, blend=None,
-             double=None, enabled=None):
-        m = {"type": "MeshRenderer", "mesh": kind}
+    def mesh(self, kind, size=None, color=None, texture=None, scale_uv=None, lit=None, blend=None,
+             double=None, enabled=None, model=None):
+        """A mesh renderer: a plain shape `kind` of `size`, or, with `model`,
+        the model file under content/models/ (`size` then scales it)."""
+        m = {"type": "MeshRenderer"}
+        if model is not None:
+            m["model"] = model
+        else:
+            m["mesh"] = kind
         if size is not None:
             m["size"] = self.r(size)
         if color is not None:
             m["color"] = self.r(color)
         if texture:
-            m["texture"] = texture
-        if seed is not None:
-            m["seed"] = seed
+            m["texture"] = picture(texture)
         if scale_uv is not None:
             m["textureScale"] = self.r(scale_uv)
         if lit is not None:
@@ -95,6 +122,18 @@ class Helpers:
         if enabled is not None:
             m["enabled"] = enabled
         return m
+
+    def model(self, path, size=None, color=None, scale_uv=None):
+        """A model file under content/models/ ("vehicles/sport.glb")."""
+        return self.mesh(None, size=size, color=color, scale_uv=scale_uv, model=path)
+
+    def ramp(self, size):
+        """A striped ramp `size` = [width, height, length]: the unit ramp
+        model scaled, its slope tiled so every yellow or black band is
+        about RAMP_BAND metres long."""
+        w, h, l = size
+        bands = max(1, math.floor(math.hypot(h, l) / RAMP_BAND + 0.5))
+        return self.model("ramps/ramp.glb", size=size, scale_uv=[1, bands / 2])
 
     def text(self, t, size, color, align="MiddleCenter", bold=False):
         assert size >= MIN_FONT, "text under %d px: %r" % (MIN_FONT, t)

@@ -2,7 +2,7 @@
 """Writes the play scene's content: the scene "GamePlay", the template lists
 asset, vehicles, environments, levels and props, as JSON under content/.
 
-Run from anywhere:  python3 scripts/gen_content.py
+Run from anywhere:  python3 scripts/gen_content.py [--out DIR]
 The outputs are committed; run it again after changing a layout here. The JSON
 builder helpers it shares with the other generator are in content_common.py.
 
@@ -17,12 +17,12 @@ import math
 import os
 import random
 
-from content_common import Helpers, call, ref
+from content_common import Helpers, call, output_root, ref
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+ROOT = output_root("Writes the play scene, its template lists and templates.")
 G = 9.81
 H = Helpers(ROOT, keep_ints=False)
-write, r, obj, mesh, text, image = H.write, H.r, H.obj, H.mesh, H.text, H.image
+write, r, obj, mesh, model, ramp, text, image = H.write, H.r, H.obj, H.mesh, H.model, H.ramp, H.text, H.image
 
 
 # ---------------------------------------------------------------- objects
@@ -98,17 +98,17 @@ CONTROLLER = "Level"  # level templates' root name
 def write_props():
     write("templates/props/coin", obj("Coin", tag="Coin", comps=[
         sphere(1.2, trigger=True, center=[0, 1.2, 0])], children=[
-        obj("Disc", pos=[0, 1.2, 0], comps=[mesh("coin", [1.4, 1.4, 1.4], color=GOLD)])]))
+        obj("Disc", pos=[0, 1.2, 0], comps=[model("props/coin.glb", color=GOLD)])]))
     write("templates/props/nitro", obj("Nitro", tag="NOs", comps=[
         box([2.4, 2.6, 2.4], center=[0, 1.3, 0], trigger=True),
-        mesh("nitro", [1, 1.4, 1], color=CYAN)]))
+        model("props/nitro.glb", color=CYAN)]))
     # Checkpoint: origin where a respawned vehicle's root goes (1 m above the deck).
     write("templates/props/checkpoint", obj("Checkpoint", tag="Respawn", comps=[
         box([16, 6, 2], center=[0, 2, 0], trigger=True)], children=[
-        obj("Arch", pos=[0, -1, 0], comps=[mesh("checkpoint", [16, 7, 1], color=[0.3, 1, 0.45])])]))
+        obj("Arch", pos=[0, -1, 0], comps=[model("props/checkpoint.glb", color=[0.3, 1, 0.45])])]))
     write("templates/props/finish_gate", obj("Finish", comps=[
         box([18, 8, 3], center=[0, 4, 0], trigger=True), {"type": "WinTrigger"}], children=[
-        obj("Gate", comps=[mesh("finish", [18, 8, 1])]),
+        obj("Gate", comps=[model("props/finish_gate.glb")]),
         obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
             {"type": "Text3D", "text": "FINISH", "fontSize": 64, "characterSize": 0.06, "anchor": 4,
              "color": r(WHITE)}])]))
@@ -128,12 +128,12 @@ def write_props():
         {"type": "NavAgent", "speed": 4, "stoppingDistance": 1, "turnSpeed": 240},
         {"type": "EnemyDeadAI"},
         {"type": "EnemyChaser", "killSpeed": 8, "repathInterval": 0.5, "corpseSeconds": 2}], children=[
-        obj("Body", comps=[mesh("enemy", [1, 1, 1])])]))
+        obj("Body", comps=[model("props/enemy.glb")])]))
 
 
 # ---------------------------------------------------------------- vehicles
 
-def vehicle(path, name, seed, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike_quad=False, extra=None,
+def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike_quad=False, extra=None,
             root_h=0.7, chassis=(1.8, 0.9, 4.2), wheels=(0.85, 1.3, 0.36), mass=1200, engine=3200,
             max_kmh=126, air_value=2.2, air_time=False):
     """A drivable vehicle. Child 0 is the coin-pickup effect."""
@@ -190,8 +190,8 @@ def vehicle(path, name, seed, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike_quad=
     children = [
         obj("CoinEffect", pos=[0, 1.0, 0], comps=[particles(GOLD, [1, 1, 0.6, 0], rate=0, burst=24, lifetime=0.6,
                                                               speed=5, looping=False, spread=180, duration=0.6)]),
-        obj("Body", pos=[0, body_y, 0], comps=[mesh("vehicle", seed=seed)], children=rider_copy("", False)),
-        obj("DestroyedBody", pos=[0, body_y, 0], active=False, comps=[mesh("vehicle", seed=seed, color=[0.35, 0.3, 0.28])],
+        obj("Body", pos=[0, body_y, 0], comps=[model(body_model)], children=rider_copy("", False)),
+        obj("DestroyedBody", pos=[0, body_y, 0], active=False, comps=[model(body_model, color=[0.35, 0.3, 0.28])],
             children=rider_copy("Wreck", True) + [
                 obj("Fire", pos=[0, 1.2, 0], comps=[particles([1, 0.55, 0.1], [0.3, 0.05, 0, 0], rate=60, lifetime=1.0,
                                                               speed=3, play=True, spread=25, gravity=-2, size=(1.2, 0.3))]),
@@ -209,14 +209,14 @@ def vehicle(path, name, seed, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike_quad=
 
 
 def write_vehicles():
-    vehicle("templates/vehicles/car_sport", "CarSport", seed=0, kind="car")
-    vehicle("templates/vehicles/truck_monster", "TruckMonster", seed=9, kind="truck", cam=(8.5, 3.4),
+    vehicle("templates/vehicles/car_sport", "CarSport", body_model="vehicles/sport.glb", kind="car")
+    vehicle("templates/vehicles/truck_monster", "TruckMonster", body_model="vehicles/monster_truck.glb", kind="truck", cam=(8.5, 3.4),
             chassis=(2.4, 1.2, 4.4), wheels=(1.2, 1.55, 0.8), root_h=1.0, mass=1900, engine=5200,
             max_kmh=118, air_value=3.8, air_time=True)
-    vehicle("templates/vehicles/quad_rider", "QuadRider", seed=26, kind="quad", cam=(6, 2.4), bike_quad=True,
+    vehicle("templates/vehicles/quad_rider", "QuadRider", body_model="vehicles/quad.glb", kind="quad", cam=(6, 2.4), bike_quad=True,
             chassis=(1.2, 0.6, 1.9), wheels=(0.62, 0.72, 0.32), root_h=0.6, mass=450, engine=1300,
             max_kmh=120, air_value=2.0)
-    vehicle("templates/vehicles/buggy", "Buggy", seed=35, kind="buggy", cam=(7, 2.8),
+    vehicle("templates/vehicles/buggy", "Buggy", body_model="vehicles/buggy.glb", kind="buggy", cam=(7, 2.8),
             chassis=(1.9, 0.8, 3.6), wheels=(0.95, 1.22, 0.45), root_h=0.75, mass=1000, engine=2900,
             max_kmh=128, air_value=2.2)
 
@@ -228,16 +228,10 @@ VEHICLES = ["templates/vehicles/car_sport", "templates/vehicles/truck_monster",
 
 
 def write_cities():
-    def city(path, name, palette_seed, height_range, spacing):
-        blocks = []
-        for i in range(6):
-            h = height_range[0] + ((i * 37 + palette_seed * 11) % 5) * (height_range[1] - height_range[0]) / 4
-            w = 14 + (i * 13 % 3) * 4
-            blocks.append(obj("Block%d" % i, pos=[((i % 2) * 20 - 10), -40, i * spacing - 2.5 * spacing],
-                              comps=[mesh("cityBlock", [w, h, 16], seed=palette_seed * 10 + i)]))
-        return obj(name, children=blocks)
-    write("templates/props/city_destruction", city("", "DestructionCity", 1, (50, 85), 26))
-    write("templates/props/city_megaramp", city("", "MegaRampCity", 2, (60, 110), 30))
+    # Each city is one scenery model: its blocks stand in a row along the
+    # level, 40 m below the road (the art generator lays them out).
+    write("templates/props/city_destruction", obj("DestructionCity", comps=[model("scenery/city_destruction.glb")]))
+    write("templates/props/city_megaramp", obj("MegaRampCity", comps=[model("scenery/city_megaramp.glb")]))
 
 
 def write_finale():
@@ -249,9 +243,9 @@ def write_finale():
         obj("Tower", pos=[0, drop_h / 2 - 0.5, -8], comps=[box([16, drop_h, 16]), mesh("box", [16, drop_h, 16], color=[0.2, 0.22, 0.3])]),
         obj("Drop", pos=[0, 0, drop_l / 2], rot=[0, 180, 0], comps=[
             {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(16, drop_h, drop_l)},
-            mesh("ramp", [16, drop_h, drop_l])]),
+            ramp([16, drop_h, drop_l])]),
         obj("Runout", pos=[0, -0.5, drop_l + 150], comps=[box([40, 1, 300]), mesh("box", [40, 1, 300], texture="road", scale_uv=[0.05, 0.05])]),
-        obj("Set", pos=[0, 0, drop_l + 260], comps=[mesh("finale", [6, 6, 6])]),
+        obj("Set", pos=[0, 0, drop_l + 260], comps=[model("props/finale.glb")]),
         obj("PlayerPoint", pos=[0, drop_h + 1.0, -2]),
         obj("FinaleCamera", tag="CamAnim", pos=[26, drop_h + 14, -30], rot=[18, -35, 0], comps=[
             {"type": "Camera", "depth": 0, "fieldOfView": 62, "farClip": 1500},
@@ -309,7 +303,7 @@ def write_environments():
              (-80, 40, 90, 8, 3, 12), (90, 30, -90, 8, 3, 12), (30, -60, 180, 10, 4.5, 16)]
     for i, (x, z, yaw, w, h, l) in enumerate(spots):
         ramps.append(obj("Ramp%d" % i, pos=[x, 0, z], rot=[0, yaw, 0], comps=[
-            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(w, h, l)}, mesh("ramp", [w, h, l])]))
+            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(w, h, l)}, ramp([w, h, l])]))
     coins = [use("templates/props/coin", "Coin%d" % i, pos=[math.sin(i * 0.7) * 60, 0, 40 + i * 18]) for i in range(12)]
     nitros = [use("templates/props/nitro", "Nitro%d" % i, pos=p) for i, p in enumerate([[20, 0, 20], [-30, 0, 150], [60, 0, 180]])]
     write("templates/environments/env4", obj(look["name"], comps=[
@@ -458,7 +452,7 @@ class Level:
         kz = self.z - ramp_len / 2
         self.add(obj(self.name("Kicker"), pos=[self.x, self.y, kz], comps=[
             {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width - 2, ramp_h, ramp_len)},
-            mesh("ramp", [self.width - 2, ramp_h, ramp_len])]))
+            ramp([self.width - 2, ramp_h, ramp_len])]))
         lip_z = self.z
         self.point(self.x, self.y + ramp_h, lip_z, speed)
         self.close_deck()
@@ -493,7 +487,7 @@ class Level:
         self.deck_start = ls
         self.add(obj(self.name("Landing"), pos=[self.x, self.y, ls + land_len / 2], rot=[0, 180, 0], comps=[
             {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width, land_h, land_len)},
-            mesh("ramp", [self.width, land_h, land_len])]))
+            ramp([self.width, land_h, land_len])]))
         self.z = ls + land_len
         self.point(self.x, self.y, self.z, speed)
         before = self.last_checkpoint
@@ -514,7 +508,7 @@ class Level:
         self.close_deck()
         self.add(obj(self.name("Climb"), pos=[self.x, self.y, self.z + length / 2], comps=[
             {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width, height, length)},
-            mesh("ramp", [self.width, height, length])]))
+            ramp([self.width, height, length])]))
         self.z += length
         self.y += height
         self.deck_start = self.z
@@ -529,7 +523,7 @@ class Level:
             mesh("box", [self.width + 2, self.y + 40, self.z - self.deck_start], color=[0.22, 0.24, 0.32])]))
         self.add(obj(self.name("MegaDrop"), pos=[self.x, self.y - drop_h, self.z + drop_len / 2], rot=[0, 180, 0], comps=[
             {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width, drop_h, drop_len)},
-            mesh("ramp", [self.width, drop_h, drop_len])]))
+            ramp([self.width, drop_h, drop_len])]))
         for i in range(1, 5):
             self.point(self.x, self.y - drop_h * i / 4, self.z + drop_len * i / 4, 20 + i * 2.5)
         # Respawned a third of the way down, the drop still gives the speed for the kicker.
@@ -563,7 +557,7 @@ class Level:
         self.goal_z = self.z
         self.add(obj("SecondFinish", tag="OtherPoint", pos=[self.x, self.y, self.z + 4], comps=[
             box([self.width, 8, 4], center=[0, 4, 0], trigger=True)], children=[
-            obj("Gate", comps=[mesh("finish", [18, 8, 1], color=[1, 0.5, 0.9])]),
+            obj("Gate", comps=[model("props/finish_gate.glb", color=[1, 0.5, 0.9])]),
             obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
                 {"type": "Text3D", "text": "MEGA FINISH", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
                  "color": r(YELLOW)}])]))
@@ -1002,7 +996,7 @@ def write_scene():
             drive_button("Gas", "GAS", [-300, 90], [1, 0], size=(150, 130), fsize=32)])])
 
     start_area = obj("StartArea", active=False, children=[
-        obj("Banner", pos=[0, 0, 14], comps=[mesh("finish", [18, 8, 1], color=[0.3, 0.8, 1])]),
+        obj("Banner", pos=[0, 0, 14], comps=[model("props/finish_gate.glb", color=[0.3, 0.8, 1])]),
         obj("Label", pos=[0, 8.6, 13.4], rot=[0, 180, 0], comps=[
             {"type": "Text3D", "text": "START", "fontSize": 64, "characterSize": 0.06, "anchor": 4, "color": r(WHITE)}])])
 

@@ -2,7 +2,8 @@
 """Writes the menu scene "MainMenu" (content/scenes/MainMenu.json) and the
 scene list (content/scenes/index.json).
 
-Run from anywhere:  python3 scripts/gen_menu.py
+Run from anywhere:  python3 scripts/gen_menu.py [--out DIR]
+(after gen_content.py: the showroom reads the vehicle templates it wrote)
 The outputs are committed; run it again after changing a layout here. The JSON
 builder helpers it shares with the other generator are in content_common.py.
 
@@ -20,12 +21,11 @@ import copy
 import json
 import os
 
-from content_common import Helpers, call, ref
+from content_common import Helpers, call, output_root, ref
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.join(HERE, "..", "content")
+ROOT = output_root("Writes the menu scene and the scene list.")
 H = Helpers(ROOT, keep_ints=True)
-write, r, obj, mesh, text, image = H.write, H.r, H.obj, H.mesh, H.text, H.image
+write, r, obj, mesh, model, ramp, text, image = H.write, H.r, H.obj, H.mesh, H.model, H.ramp, H.text, H.image
 
 # ---------------------------------------------------------------- palette
 
@@ -80,9 +80,8 @@ LEVELS = 15
 # Seconds between the menu walk's clicks under --autoplay.
 AUTOPLAY_DELAY = 0.6
 
-# Fallback showroom when the template list is missing: art kind "vehicle"
-# seeds (seed / 8 picks the body kind, the seed the colour).
-FALLBACK_SEEDS = [0, 9, 26, 35]
+# Fallback showroom when the template list is missing: the vehicle models.
+FALLBACK_MODELS = ["vehicles/sport.glb", "vehicles/monster_truck.glb", "vehicles/quad.glb", "vehicles/buggy.glb"]
 
 PRIVACY_TEXT = (
     "Stuntline keeps your progress, coins and settings on this device only. "
@@ -183,9 +182,9 @@ def showroom_models():
                 tr["scale"] = [round(v * fit, 3) for v in tr.get("scale", [1, 1, 1])]
             models.append((vehicle["name"], body, path))
     if not models:
-        print("gen_menu: no vehicle template list; the showroom uses the vehicle art kinds")
-        for i, seed in enumerate(FALLBACK_SEEDS):
-            models.append(("Vehicle%d" % i, obj("Body", comps=[mesh("vehicle", seed=seed)]), None))
+        print("gen_menu: no vehicle template list; the showroom uses the vehicle models")
+        for i, path in enumerate(FALLBACK_MODELS):
+            models.append(("Vehicle%d" % i, obj("Body", comps=[model(path)]), None))
     return models
 
 
@@ -206,13 +205,12 @@ def stage(models):
     decor = [
         obj("Ground", comps=[mesh("plane", [400, 1, 400], texture="checker", scale_uv=[0.1, 0.1])]),
         obj("Ring", pos=[0, 0.1, 0], comps=[mesh("cylinder", [7.2, 0.2, 7.2], color=YELLOW)]),
-        obj("RampLeft", pos=[-10, 0, 9], rot=[0, 35, 0], comps=[mesh("ramp", [5, 2.6, 9])]),
-        obj("RampRight", pos=[10, 0, 9], rot=[0, -35, 0], comps=[mesh("ramp", [5, 2.6, 9])]),
-        obj("MegaRamp", pos=[-70, 0, 110], rot=[0, 35, 0], comps=[mesh("megaRamp", [12, 24, 50])]),
+        obj("RampLeft", pos=[-10, 0, 9], rot=[0, 35, 0], comps=[ramp([5, 2.6, 9])]),
+        obj("RampRight", pos=[10, 0, 9], rot=[0, -35, 0], comps=[ramp([5, 2.6, 9])]),
+        obj("MegaRamp", pos=[-70, 0, 110], rot=[0, 35, 0], comps=[model("ramps/mega_ramp.glb")]),
     ]
-    skyline = [obj("Block%d" % i, pos=[x, 0, z], comps=[mesh("cityBlock", [14, h, 14], seed=i)])
-               for i, (x, z, h) in enumerate([(-60, 120, 40), (-35, 130, 62), (-8, 140, 48), (20, 128, 70),
-                                               (46, 122, 44), (72, 135, 56), (30, 95, 30)])]
+    # The blocks of the skyline behind the turntable are one scenery model.
+    skyline = [obj("Skyline", comps=[model("scenery/menu_skyline.glb")])]
     # The cylinder is centred on its origin: the table's top is at `deck`.
     table = obj("Turntable", pos=[0, deck / 2, 0], comps=[mesh("cylinder", [6.6, deck, 6.6], color=[0.16, 0.17, 0.22]),
                                                    spin], children=cars)

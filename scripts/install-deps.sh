@@ -4,11 +4,11 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git python3
   libbullet-dev librecast-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev
-  fonts-dejavu-core libcpp-httplib-dev libnotify-dev
+  fonts-dejavu-core libcpp-httplib-dev libnotify-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

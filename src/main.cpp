@@ -10,40 +10,21 @@
 #include "platform/app/console.h"
 #include "platform/app/display_layer.h"
 #include "platform/app/run_layer.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/render/render_types.h"
 #include "platform/ui/click.h"
-#include "platform/ui/ui_types.h"
-#include "platform/vehicle/vehicle_types.h"
-#include "menus/menus_types.h"
+#include "flow/scene_names.h"
+#include "game/register_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
-#include "play/play_types.h"
-#include "profile/register.h"
+#include "profile/save_failure_notice.h"
 
 namespace {
 
 using namespace sl;
-
-// Every part of the game registers its types here, once, before any load.
-void (*const kTypeRegistrations[])() = {
-    &registerAudioTypes,
-    &registerNavTypes,
-    &registerRenderTypes,
-    &ui::registerUiTypes,
-    &registerPhysicsTypes,
-    &registerVehicleTypes,
-    &registerProfileTypes,
-    &menus::registerSceneLoaderTypes,
-    &menus::registerMenusTypes,
-    &play::registerPlayTypes,
-};
 
 // Layers that plug into a run (window and renderer, UI, autopilot), in the
 // order they start. A layer's library adds its starter to this table.
@@ -87,8 +68,10 @@ class Run {
       return 1;
     }
     Prefs::use(std::move(store));
+    // A write that fails from now on is told to the player on the screen.
+    saveNotice_ = std::make_unique<SaveFailureNotice>(engine_);
 
-    for (auto reg : kTypeRegistrations) reg();
+    game::registerGameTypes();
     engine_.content().setRoot(opt_.contentRoot);
     engine_.random().seed(opt_.seed);
     engine_.addSystem(&input_);
@@ -198,6 +181,7 @@ class Run {
   RealClock realClock_;
   std::unique_ptr<PhysicsSystem> physics_;
   Engine engine_;
+  std::unique_ptr<SaveFailureNotice> saveNotice_;
   std::vector<std::unique_ptr<RunLayer>> layers_;
   bool window_ = false, autopilot_ = false;
 };
@@ -217,6 +201,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   options->contentRoot = contentRoot();
+  // A run opens on the menus unless --scene names another scene.
+  if (options->scene.empty()) options->scene = flow::kMenuScene;
   Run run(*options);
   if (int rc = run.start(); rc >= 0) return rc;
   return run.play();

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/scene_names.h"
 #include "menus/main_menu_controller.h"
-#include "menus/menu_platform.h"
+#include "menus/screen_steps.h"
 #include "platform/core/log.h"
 #include "profile/player_prefs_handler.h"
 
@@ -44,7 +45,7 @@ void LevelSelectionHandler::SelectLevel(int levelNo) {
 
 void LevelSelectionHandler::Play() {
   if (MainMenuController* menu = MainMenuController::Instance()) menu->showLoadingScreen();
-  menus::loadSceneNow(menus::kPlayScene);
+  sl::engine().loadScene(flow::kPlayScene);
 }
 
 void LevelSelectionHandler::Back() {

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "menus/menu_platform.h"
+#include "flow/scene_names.h"
+#include "menus/screen_steps.h"
 #include "platform/core/log.h"
 #include "profile/player_prefs_handler.h"
 
@@ -13,7 +14,7 @@ void MainMenuController::onCreate() {
   // A duplicate has marked its own object for removal; the remaining steps
   // still run for it, as they do for the first.
   instance.claim(this);
-  menus::playMusic(menus::kMenuMusic);
+  menus::platform().playMusic(menus::kMenuMusic);
   setShown(shortLoading, false);
 }
 
@@ -81,7 +82,7 @@ void MainMenuController::QuitButtonClicked() {
 
 void MainMenuController::QuitButtonClickedYes() {
   playClick();
-  menus::quitApplication();
+  menus::platform().quit();
 }
 
 void MainMenuController::QuitButtonClickedNO() {
@@ -102,7 +103,7 @@ void MainMenuController::SelectMode(int modeNo) {
   sl::Log::info(std::to_string(modeNo));
   if (modeNo == kFreeMode) {
     showLoadingScreen();
-    menus::loadSceneNow(menus::kPlayScene);
+    sl::engine().loadScene(flow::kPlayScene);
     return;
   }
   playClick();

@@ -6,7 +6,7 @@
 #include "platform/core/claim.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
-#include "menus/scene_loader.h"
+#include "flow/scene_loader.h"
 
 class MainMenuController : public sl::Behaviour {
  public:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menus/menu_platform.h"
+#include "menus/screen_steps.h"
 #include "platform/core/log.h"
 #include "profile/player_prefs_handler.h"
 

@@ -1,6 +1,6 @@
 #include "menus/privacy_policy_controller.h"
 
-#include "menus/menu_platform.h"
+#include "menus/screen_steps.h"
 
 using menus::setShown;
 
@@ -17,7 +17,7 @@ void PrivacyPolicyController::AcceptPrivacyPolicyFromWarning() {
   object().setActive(false);
 }
 
-void PrivacyPolicyController::DeclinedConfirmed() { menus::quitApplication(); }
+void PrivacyPolicyController::DeclinedConfirmed() { menus::platform().quit(); }
 
 void PrivacyPolicyController::BackFromPrivacyPolicyPannel() {
   setShown(mainMenuPannel, true);

@@ -1,8 +1,9 @@
 #pragma once
 // SettingPannel: the settings panel, one volume slider for the master volume
 // and three buttons for the graphics quality (low, medium, high). Both
-// choices are stored and applied at once. PausePannelSettings is the play
+// choices are stored (flow/stored_settings.h) and applied at once. PausePannelSettings is the play
 // scene's settings marker; it has no fields and no operations.
+#include "flow/stored_settings.h"
 #include "platform/core/claim.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
@@ -16,14 +17,13 @@ class SettingPannel : public sl::Behaviour {
   sl::Ref<sl::ui::Slider> volumeSlider;
 
   // Quality indices this panel offers.
-  static constexpr int kLow = 0, kMedium = 1, kHigh = 2;
+  static constexpr int kLow = flow::settings::kLow, kMedium = flow::settings::kMedium, kHigh = flow::settings::kHigh;
 
-  // "CurrentVolume": master volume 0..1, default 1.
-  static float CurrentVolume();
-  static void setCurrentVolume(float v);
-  // "CurrentQualitySettings": 0 low, 1 medium, 2 high, default 2.
-  static int CurrentQualitySettings();
-  static void setCurrentQualitySettings(int q);
+  // The stored choices, under the panel's names.
+  static float CurrentVolume() { return flow::settings::currentVolume(); }
+  static void setCurrentVolume(float v) { flow::settings::setCurrentVolume(v); }
+  static int CurrentQualitySettings() { return flow::settings::currentQuality(); }
+  static void setCurrentQualitySettings(int q) { flow::settings::setCurrentQuality(q); }
 
   void onCreate() override;
   void onEnable() override;

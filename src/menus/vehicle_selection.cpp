@@ -1,8 +1,10 @@
 #include "menus/vehicle_selection.h"
 
-#include "menus/menu_platform.h"
+#include "menus/screen_steps.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
+#include "profile/coin_math.h"
+#include "profile/grants.h"
 #include "profile/player_prefs_handler.h"
 #include "profile/profile_keys.h"
 
@@ -32,7 +34,7 @@ void VehicleSelection::loadUnlockFlags() {
 void VehicleSelection::onFirstFrame() {
   loadUnlockFlags();
   setShown(DontEnoughCoins, false);
-  menus::setGraphicsQuality(kShowroomQuality);
+  menus::platform().setQualityLevel(kShowroomQuality);
 }
 
 void VehicleSelection::onFrame() {
@@ -62,7 +64,7 @@ void VehicleSelection::showState() {
 }
 
 void VehicleSelection::stepTo(int next) {
-  menus::playParticleEffect(sparkParticle);
+  if (sl::Object* spark = sparkParticle.get()) menus::platform().playParticles(*spark);
   if (sl::Object* o = at(VehicleArray, vehiclenum)) o->setActive(false);
   if (sl::Object* o = at(VehicleArray, next)) o->setActive(true);
   vehiclenum = next;
@@ -109,18 +111,23 @@ void VehicleSelection::Purchase() {
   }
   const int coins = getCurrentCoins();
   const int price = vehiclesPrice[static_cast<std::size_t>(v)];
+  if (!sl::grants::amountIsValid(price, "Purchase: price of vehicle " + std::to_string(v))) return;
   if (price > coins) {
     setShown(DontEnoughCoins, true);
     sl::Log::info("sorry better luck next time");
     return;
   }
+  // The coins and the unlock are stored together, or neither is.
+  const bool stored = sl::grants::storeTogether("vehicle purchase", [&] {
+    return sl::Prefs::setInt(COINS_KEY, sl::coin_math::subtract(coins, price)) &&
+           sl::Prefs::setInt(purchaseKey(v), 1);
+  });
+  if (!stored) return;
   sl::Log::info("congratx");
   setShown(playButton, true);
   UserCurrentVehicle = v;
   setShown(RequireCoinsButton, false);
-  setCurrentCoins(coins - price);
   unlockVehicleFlag[static_cast<std::size_t>(v)] = true;
-  sl::Prefs::setInt(purchaseKey(v), 1);
   sl::Log::info(std::string("unlockvehicleflage") + (unlockVehicleFlag[static_cast<std::size_t>(v)] ? "True" : "False") +
                 "from index" + std::to_string(v));
 }
@@ -144,7 +151,13 @@ void VehicleSelection::StoreInVehicle() { setShown(StoreVehicle, true); }
 
 int VehicleSelection::getCurrentCoins() const { return sl::Prefs::getInt(COINS_KEY, sl::profile_keys::kCoinsDefault); }
 void VehicleSelection::setCurrentCoins(int coins) { sl::Prefs::setInt(COINS_KEY, coins); }
-void VehicleSelection::incrementCoins(int increment) { setCurrentCoins(getCurrentCoins() + increment); }
+void VehicleSelection::incrementCoins(int increment) {
+  // Bound to buttons with an amount from the scene: a negative one is no reward.
+  if (!sl::grants::amountIsValid(increment, "incrementCoins: amount")) return;
+  sl::grants::storeTogether("incrementCoins", [&] {
+    return sl::Prefs::setInt(COINS_KEY, sl::coin_math::add(getCurrentCoins(), increment));
+  });
+}
 
 void VehicleSelection::describe(sl::TypeBuilder<VehicleSelection>& t) {
   t.field("VehicleArray", &VehicleSelection::VehicleArray)

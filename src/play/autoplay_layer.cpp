@@ -6,10 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "flow/scene_names.h"
 #include "platform/core/log.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/ui/graphic.h"
 #include "play/autopilot.h"
 #include "play/game_controller.h"
+#include "play/level_win_handler.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
 
@@ -19,7 +22,8 @@ namespace {
 AutoplayLayer* g_layer = nullptr;
 }
 
-AutoplayLayer::AutoplayLayer(sl::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+AutoplayLayer::AutoplayLayer(sl::Engine& engine, std::ostream& out)
+    : engine_(engine), out_(out), failedWritesAtStart_(sl::Prefs::failedWrites()) {
   engine_.addSystem(this);
   g_layer = this;
 }
@@ -35,7 +39,7 @@ void AutoplayLayer::sceneChanged() {
   inPlay_ = false;
   // The menus walk themselves through to a level (MenuAutoplay); the
   // autopilot takes over in the play scene.
-  if (engine_.sceneName() != "GamePlay") return;
+  if (engine_.sceneName() != flow::kPlayScene) return;
   Autopilot::attach();
   inPlay_ = true;
   outcome_.clear();
@@ -47,10 +51,19 @@ void AutoplayLayer::endFrame() {
   if (!inPlay_ || !outcome_.empty()) return;
   auto* ui = UiObjectsContainer::Instance();
   if (!ui) return;
-  const int paid = sl::PlayerPrefsHandler::Coins - coinsAtStart_;
-  if (ui->levelWinPanel && ui->levelWinPanel->activeInHierarchy() && paid != 0) outcome_ = "won";
-  else if (ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) outcome_ = "failed";
+  const long long paid = static_cast<long long>(sl::PlayerPrefsHandler::Coins) - coinsAtStart_;
+  // Won once the level-complete panel has counted its reward (stored at the win).
+  if (sl::Object* win = ui->levelWinPanel.get(); win && win->activeInHierarchy()) {
+    auto* counter = win->getComponent<LevelWinHandler>();
+    if (!counter || counter->counted) outcome_ = "won";
+  } else if (ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
+    outcome_ = "failed";
+  }
   if (outcome_.empty()) return;
+  // Progress that could not be stored makes the run an error, whatever the level did.
+  std::string level = outcome_;
+  const std::size_t failedWrites = sl::Prefs::failedWrites() - failedWritesAtStart_;
+  if (failedWrites > 0) outcome_ = "error";
 
   auto* state = GameStateHandler::Instance();
   auto* gc = GameController::Instance();
@@ -61,6 +74,10 @@ void AutoplayLayer::endFrame() {
                          {"kills", state ? state->enemiesKilled : 0},
                          {"air_time", gc ? gc->levelTimer : 0.0f},
                          {"game_seconds", engine_.time().gameTime - startTime_}};
+  if (outcome_ == "error") {
+    line["level_outcome"] = level;
+    line["error"] = "progress could not be saved (" + std::to_string(failedWrites) + " failed writes)";
+  }
   out_ << line.dump() << std::endl;
   sl::Log::info("Autoplay: level " + outcome_);
   engine_.quit();

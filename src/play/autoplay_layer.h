@@ -6,6 +6,9 @@
 // one JSON line to standard output and asks the engine to quit:
 //   {"outcome": "won", "environment": E, "level": L, "coins": PAID,
 //    "kills": N, "air_time": A, "game_seconds": T}
+// When progress could not be stored during the run, the outcome is "error"
+// (with "level_outcome" and "error" saying what happened) and the exit code
+// is not 0.
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -24,7 +27,7 @@ class AutoplayLayer : public sl::RunLayer, public sl::System {
   void sceneChanged() override;
   void endFrame() override;
 
-  // "" while playing, then "won" or "failed".
+  // "" while playing, then "won", "failed" or "error".
   const std::string& outcome() const { return outcome_; }
   // What the executable should exit with: 0 after a win, 1 otherwise.
   int exitCode() const { return outcome_ == "won" ? 0 : 1; }
@@ -35,6 +38,7 @@ class AutoplayLayer : public sl::RunLayer, public sl::System {
   std::string outcome_;
   bool inPlay_ = false;
   int coinsAtStart_ = 0;
+  std::size_t failedWritesAtStart_;  // in the whole run, menus included
   double startTime_ = 0;
 };
 

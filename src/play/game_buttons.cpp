@@ -1,7 +1,8 @@
 // The play-screen buttons of GameController and its respawn step.
 #include <algorithm>
 
-#include "menus/scene_loader.h"
+#include "flow/scene_loader.h"
+#include "flow/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "play/collider_trigger_handler.h"
@@ -73,7 +74,7 @@ void GameController::NextButtonPressed() {
 void GameController::MainMenuButtonPressed() {
   sl::gameTime().scale = 1.0f;
   if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) play::setShown(ui->loadingPanel.get(), true);
-  sl::engine().loadScene("MainMenu");
+  sl::engine().loadScene(flow::kMenuScene);
 }
 
 void GameController::RateUsClose() {

@@ -56,7 +56,18 @@ bool LevelController::CheckIfLevelFailed() {
 }
 
 void LevelController::LevelWin() {
-  play::progress::levelWon();
+  if (wonReward_) {
+    // A second win (the finish volume entered again) pays nothing more; the
+    // unlock rule applies as ever, and cannot unlock twice.
+    play::progress::storeLevelWin(0);
+  } else {
+    GameStateHandler* state = GameStateHandler::Instance();
+    GameController* game = GameController::Instance();
+    const sl::ui::Text* air = game ? game->TimeInAir.get() : nullptr;
+    wonReward_ = play::levelRewardFor(state ? state->enemiesKilled : 0, enemyKillReward, levelCompleteReward,
+                                      air ? &air->text : nullptr);
+    play::progress::storeLevelWin(wonReward_->total);
+  }
   startRoutine(winRoutine());
 }
 
@@ -104,7 +115,11 @@ sl::Routine LevelController::failRoutine() {
   if (ui) play::setShown(ui->drivingCanvas.get(), false);
   co_await sl::waitSeconds(1.0f);
   ui = UiObjectsContainer::Instance();
-  if (ui) play::setShown(ui->levelFailPanel.get(), true);
+  // While the respawn offer shows, the failed panel stays hidden: the play
+  // controller shows it when the offer's countdown runs out. (Showing it
+  // here would put it on the screen for this frame, under the offer.)
+  sl::Object* offer = ui ? ui->respawnPanel.get() : nullptr;
+  if (ui && !(offer && offer->activeInHierarchy())) play::setShown(ui->levelFailPanel.get(), true);
   if (sl::Object* o = play::playerObject()) play::platform().setKinematic(*o, true);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The controller on every level template's root: it places the player's
 // vehicle and the city scenery, and owns the level's two outcomes.
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
+#include "play/level_reward.h"
 
 class LevelController : public sl::Behaviour {
  public:
@@ -21,8 +23,12 @@ class LevelController : public sl::Behaviour {
   // set their flag and return true.
   bool CheckIfLevelWin();
   bool CheckIfLevelFailed();
-  // Records the progress of a win and starts the win routine.
+  // Records the progress of a win and starts the win routine. The first win
+  // of the level fixes its reward and stores it with the unlock in one
+  // transaction; the level-complete panel only counts it up.
   void LevelWin();
+  // The reward fixed at the first win, or null before it.
+  const play::LevelReward* wonReward() const { return wonReward_ ? &*wonReward_ : nullptr; }
   // Starts the fail routine.
   void LevelFail();
   void PlayerDeathCallBack();
@@ -36,5 +42,6 @@ class LevelController : public sl::Behaviour {
 
  private:
   sl::Routine winRoutine();
+  std::optional<play::LevelReward> wonReward_;
   sl::Routine failRoutine();
 };

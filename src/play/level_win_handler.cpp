@@ -10,6 +10,7 @@
 #include "play/number_text.h"
 #include "play/progress.h"
 #include "play/registries.h"
+#include "profile/coin_math.h"
 
 namespace {
 
@@ -24,13 +25,26 @@ sl::RoutineWait counterPause() { return sl::waitSeconds(2.0f * sl::gameTime().fr
 
 void LevelWinHandler::onEnable() {
   SceneObjectsContainer* scene = SceneObjectsContainer::Instance();
-  if (LevelController* lc = scene ? scene->currentLevelController_Script() : nullptr) {
+  LevelController* lc = scene ? scene->currentLevelController_Script() : nullptr;
+  if (lc) {
     oneEnemiesKillReward = lc->enemyKillReward;
     levelCompleteReward = lc->levelCompleteReward;
   }
   if (GameController* game = GameController::Instance()) airTimeCollect = game->TimeInAir;
   for (auto* label : {&killsRewardText, &levelCompleteRewardText, &totalRewardText, &twoXRewardText, &AirTimeText})
     if (sl::ui::Text* t = label->get()) t->setText("0");
+  counted = false;
+  if (const play::LevelReward* won = lc ? lc->wonReward() : nullptr) {
+    reward_ = *won;
+  } else {
+    // Shown without a recorded win: the reward is fixed and stored now,
+    // before the count starts.
+    GameStateHandler* state = GameStateHandler::Instance();
+    const sl::ui::Text* air = airTimeCollect.get();
+    reward_ = play::levelRewardFor(state ? state->enemiesKilled : 0, oneEnemiesKillReward, levelCompleteReward,
+                                   air ? &air->text : nullptr);
+    play::progress::storeCoins(reward_.total);
+  }
   startRoutine(countRewards());
 }
 
@@ -42,13 +56,11 @@ sl::Routine LevelWinHandler::countRewards() {
   co_await sl::endOfFrame();
   showButtons(false);
 
-  GameStateHandler* state = GameStateHandler::Instance();
-  const int n = state ? state->enemiesKilled : 0;
-  enemiesKillCount = n;
+  enemiesKillCount = reward_.pickups;
   for (int i = 0; i < enemiesKillCount; ++i) co_await counterPause();
 
   // Pickups and kills.
-  enemiesKillReward = static_cast<float>(n * oneEnemiesKillReward);
+  enemiesKillReward = static_cast<float>(reward_.pickupsReward);
   for (float x = 0; x < enemiesKillReward; x += enemiesKillReward / 5) {
     show(killsRewardText, x);
     co_await counterPause();
@@ -56,26 +68,21 @@ sl::Routine LevelWinHandler::countRewards() {
   show(killsRewardText, enemiesKillReward);
 
   // Level completion, in whole fifths. A reward below 5 has no whole fifth;
-  // it counts up by one instead of never finishing.
-  const int fifth = std::max(1, levelCompleteReward / 5);
-  for (int x = 0; x < levelCompleteReward; x += fifth) {
-    show(levelCompleteRewardText, x);
+  // it counts up by one instead of never finishing. (Wide, so the last step
+  // below a reward near the 32-bit limit cannot overflow.)
+  const long long level = reward_.level;
+  const long long fifth = std::max(1LL, level / 5);
+  for (long long x = 0; x < level; x += fifth) {
+    show(levelCompleteRewardText, static_cast<double>(x));
     co_await counterPause();
   }
-  show(levelCompleteRewardText, levelCompleteReward);
+  show(levelCompleteRewardText, static_cast<double>(level));
 
-  totalReward = enemiesKillReward + static_cast<float>(levelCompleteReward);
+  totalReward = static_cast<float>(sl::coin_math::add(reward_.pickupsReward, reward_.level));
 
   // Air time: 50 coins a second in the air, truncated.
-  double airSeconds = 0;
-  if (sl::ui::Text* t = airTimeCollect.get()) {
-    if (!play::parseReal(t->text, airSeconds)) {
-      sl::Log::error("LevelWinHandler: air time '" + t->text + "' is not a number; it pays nothing");
-      airSeconds = 0;
-    }
-  }
-  floatAirTimeCollect = static_cast<float>(airSeconds / 0.2 * 10);
-  intAirTimeCollect = std::trunc(floatAirTimeCollect);
+  floatAirTimeCollect = reward_.airFloat;
+  intAirTimeCollect = static_cast<float>(reward_.air);
   for (float x = 0; x < intAirTimeCollect; x += intAirTimeCollect / 5) {
     show(AirTimeText, x);
     co_await counterPause();
@@ -89,9 +96,10 @@ sl::Routine LevelWinHandler::countRewards() {
   }
   showButtons(true);
   totalReward += intAirTimeCollect;
-  show(totalRewardText, totalReward);
-  play::progress::setCoins(play::progress::coins() + static_cast<int>(std::trunc(totalReward)));
-  if (sl::ui::Text* t = twoXRewardText.get()) t->setText(play::floatText(totalReward * 2));
+  // The line shows what was stored, exactly.
+  show(totalRewardText, reward_.total);
+  if (sl::ui::Text* t = twoXRewardText.get()) t->setText(play::floatText(static_cast<float>(reward_.total) * 2));
+  counted = true;
 }
 
 void LevelWinHandler::describe(sl::TypeBuilder<LevelWinHandler>& t) {

@@ -1,7 +1,9 @@
 #pragma once
 // The reward counter of the level-complete panel: each time the panel is
 // shown it counts up the pickups-and-kills, level and air-time rewards and
-// the total, then adds the total to the player's coins.
+// the total. The coins were stored at the win (LevelController::LevelWin),
+// so quitting while it counts loses nothing; a panel shown without a win
+// stores its reward when it opens.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -9,6 +11,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/graphic.h"
+#include "play/level_reward.h"
 
 class LevelWinHandler : public sl::Behaviour {
  public:
@@ -28,6 +31,8 @@ class LevelWinHandler : public sl::Behaviour {
   int enemiesKillCount = 0;
   float enemiesKillReward = 0;
   float totalReward = 0;
+  // False while the routine counts; true once the total is shown.
+  bool counted = false;
 
   void onEnable() override;
   static void describe(sl::TypeBuilder<LevelWinHandler>& t);
@@ -35,4 +40,5 @@ class LevelWinHandler : public sl::Behaviour {
  private:
   sl::Routine countRewards();
   void showButtons(bool on);
+  play::LevelReward reward_;
 };

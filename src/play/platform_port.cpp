@@ -4,17 +4,13 @@
 
 #include "platform/physics/collider.h"
 
-namespace play {
-namespace {
-Platform& enginePort() {
-  static EnginePlatform port;
+template <>
+play::Platform& flow::Port<play::Platform>::enginePort() {
+  static play::EnginePlatform port;
   return port;
 }
-Platform* installed = nullptr;
-}  // namespace
 
-Platform& Platform::get() { return installed ? *installed : enginePort(); }
-void Platform::install(Platform* port) { installed = port; }
+namespace play {
 
 sl::Object* Platform::colliderObject(sl::Collider& other) { return &other.object(); }
 

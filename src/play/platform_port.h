@@ -10,13 +10,15 @@
 // straight to the preference store.)
 //
 // The port in use is EnginePlatform (engine_platform.h) over the engine's own
-// pieces unless another is installed (tests install a recording one). The
-// base class does nothing and finds nothing: every step that needs a missing
-// platform piece then simply does not happen, and its ray cast reports ground
-// (so nothing counts as airborne without physics).
+// pieces unless another is installed (tests install a recording one), the
+// way every game subsystem reaches the engine (flow/port.h). The base class
+// does nothing and finds nothing: every step that needs a missing platform
+// piece then simply does not happen, and its ray cast reports ground (so
+// nothing counts as airborne without physics).
 #include <optional>
 #include <string>
 
+#include "flow/port.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -41,16 +43,8 @@ struct ChaseFov {
   float target = 60;
 };
 
-class Platform {
+class Platform : public flow::Port<Platform> {
  public:
-  virtual ~Platform() = default;
-
-  // The port in use (the engine's unless one is installed).
-  static Platform& get();
-  // Installs a port; nullptr puts the engine's port back. The caller keeps
-  // ownership and must uninstall it before destroying it.
-  static void install(Platform* port);
-
   // ---- physics --------------------------------------------------------
   // The scene object of the other side of a trigger contact.
   virtual sl::Object* colliderObject(sl::Collider& other);
@@ -108,3 +102,7 @@ class Platform {
 inline Platform& platform() { return Platform::get(); }
 
 }  // namespace play
+
+// The engine's port (platform_port.cpp).
+template <>
+play::Platform& flow::Port<play::Platform>::enginePort();

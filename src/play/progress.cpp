@@ -1,6 +1,7 @@
 #include "play/progress.h"
 
-#include "menus/setting_pannel.h"
+#include "flow/stored_settings.h"
+#include "profile/grants.h"
 #include "profile/player_prefs_handler.h"
 #include "profile/progress_rules.h"
 
@@ -17,8 +18,27 @@ void setSelectedLevel(int v) { PlayerPrefsHandler::SelectedLevelWRTEnv = v; }
 int unlockedLevels() { return PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv; }
 int totalLevelsPlayed() { return PlayerPrefsHandler::TotalLevelsPlayed; }
 bool levelWon() { return sl::progress::levelWon(selectedLevel()); }
-bool levelSkipped() { return sl::progress::levelSkipped(selectedLevel()); }
-// The settings panel owns the stored choice.
-int qualitySetting() { return SettingPannel::CurrentQualitySettings(); }
+bool levelSkipped() {
+  bool unlocked = false;
+  sl::grants::storeTogether("level skip", [&] {
+    unlocked = sl::progress::levelSkipped(selectedLevel());
+    return true;
+  });
+  return unlocked;
+}
+bool storeLevelWin(int coins) {
+  return sl::grants::storeTogether("level win", [coins] {
+    sl::progress::levelWon(selectedLevel());
+    if (coins != 0) sl::grants::addCoins(coins);
+    return true;
+  });
+}
+bool storeCoins(int coins) {
+  return sl::grants::storeTogether("level reward", [coins] {
+    sl::grants::addCoins(coins);
+    return true;
+  });
+}
+int qualitySetting() { return flow::settings::currentQuality(); }
 
 }  // namespace play::progress

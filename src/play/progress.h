@@ -18,7 +18,12 @@ int totalLevelsPlayed();
 bool levelWon();
 // A skipped selected level: the same unlock, not counted.
 bool levelSkipped();
-// The graphics quality choice of the settings panel (0 low, 1 medium, 2 high).
+// A win of the selected level and its coins, stored in one transaction:
+// either both or neither. Returns whether they were stored.
+bool storeLevelWin(int coins);
+// Coins paid on their own (a reward panel shown without a recorded win).
+bool storeCoins(int coins);
+// The stored graphics quality choice (0 low, 1 medium, 2 high).
 int qualitySetting();
 
 }  // namespace play::progress

@@ -1,6 +1,6 @@
+#include "flow/flow_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui_types.h"
-#include "menus/menus_types.h"
 #include "play/game_controller.h"
 #include "play/level_controller.h"
 #include "play/level_starters.h"
@@ -13,7 +13,7 @@ namespace play {
 void registerPlayFlowTypes() {
   auto& r = sl::TypeRegistry::global();
   sl::ui::registerUiTypes();
-  menus::registerSceneLoaderTypes();
+  flow::registerFlowTypes();
   r.add<TemplatesContainer>("TemplatesContainer");
   r.add<SceneObjectsContainer>("SceneObjectsContainer");
   r.add<UiObjectsContainer>("UiObjectsContainer");

@@ -3,12 +3,20 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "profile/grants.h"
 
 namespace sl {
 
-void Data_Container::CoinsAddition(int coins) {
-  Coins += coins;
+bool Data_Container::CoinsAddition(int coins) {
+  // Scene data binds this with an amount: a negative one is no reward.
+  if (!grants::amountIsValid(coins, "CoinsAddition: amount")) return false;
+  if (!grants::storeTogether("CoinsAddition", [coins] {
+        grants::addCoins(coins);
+        return true;
+      }))
+    return false;
   Log::info(std::to_string(coins) + " Coins Added");
+  return true;
 }
 
 void Data_Container::onCreate() {

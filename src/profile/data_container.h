@@ -17,8 +17,10 @@ class Data_Container : public Behaviour {
   // Not persisted; the caller sets it just before asking for a rewarded video.
   static inline int currentRewardedAdId = 0;
 
-  // Adds `coins` to the balance, then logs e.g. "1000 Coins Added".
-  static void CoinsAddition(int coins);
+  // Adds `coins` to the balance (held at the 32-bit limit), then logs e.g.
+  // "1000 Coins Added". A negative amount is refused with an error line.
+  // Returns whether the coins were stored.
+  static bool CoinsAddition(int coins);
 
   static inline Claimed<Data_Container> instance;
   static Data_Container* Instance() { return instance.get(); }

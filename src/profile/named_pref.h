@@ -4,10 +4,12 @@
 //
 //   PlayerPrefsHandler::Coins = PlayerPrefsHandler::Coins + 50;
 //   PlayerPrefsHandler::Coins += 50;   // the same: a read, an addition, a write
+//                                       // (held at the 32-bit limits)
 //   int unlocked = PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv;
 #include <string>
 
 #include "platform/prefs/pref_store.h"
+#include "profile/coin_math.h"
 #include "profile/profile_keys.h"
 
 namespace sl {
@@ -22,8 +24,9 @@ class IntPref {
   void set(int v) const { Prefs::setInt(key_, v); }
   operator int() const { return get(); }
   const IntPref& operator=(int v) const { set(v); return *this; }
-  const IntPref& operator+=(int d) const { set(get() + d); return *this; }
-  const IntPref& operator-=(int d) const { set(get() - d); return *this; }
+  // Computed wide and held at the 32-bit limits.
+  const IntPref& operator+=(int d) const { set(coin_math::add(get(), d)); return *this; }
+  const IntPref& operator-=(int d) const { set(coin_math::subtract(get(), d)); return *this; }
   const char* key() const { return key_; }
   int defaultValue() const { return def_; }
 
@@ -56,10 +59,14 @@ class PerEnvironmentIntPref {
   const PerEnvironmentIntPref& operator=(int v) const { set(v); return *this; }
   const PerEnvironmentIntPref& operator+=(int d) const {
     const std::string k = key();  // one environment for the read and the write
-    Prefs::setInt(k, Prefs::getInt(k, def_) + d);
+    Prefs::setInt(k, coin_math::add(Prefs::getInt(k, def_), d));
     return *this;
   }
-  const PerEnvironmentIntPref& operator-=(int d) const { return *this += -d; }
+  const PerEnvironmentIntPref& operator-=(int d) const {
+    const std::string k = key();
+    Prefs::setInt(k, coin_math::subtract(Prefs::getInt(k, def_), d));
+    return *this;
+  }
   int defaultValue() const { return def_; }
 
  private:

@@ -21,7 +21,7 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_FALSE(help);
   o = sl::parseCommandLine({}, help, error);
   ASSERT_TRUE(o);
-  EXPECT_EQ(o->scene, "MainMenu");
+  EXPECT_TRUE(o->scene.empty());  // the executable opens the game's own first scene
   EXPECT_FALSE(o->headless);
 }
 

@@ -15,7 +15,7 @@ inline constexpr const char* kStreetScene = R"({"objects": [
    "components": [{"type": "Camera", "fieldOfView": 60}]},
   {"name": "Sun", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
   {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [400, 0, 400],
-                                     "texture": "checker", "textureScale": [0.25, 0.25]}]},
+                                     "texture": "textures/checker.png", "textureScale": [0.25, 0.25]}]},
   {"name": "Box", "transform": {"position": [0, 2, 0]},
    "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2], "color": [0.9, 0.05, 0.05]}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

@@ -95,12 +95,25 @@ TEST_F(Outcome, RespawnOfferCountsDownThenShowsTheFailedPanelWithGameOver) {
     ASSERT_LT(engine.time().gameTime, 10.0);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"3", "2", "1", "0"}));
-  // The fail routine shows the failed panel 1 s into the offer; the
-  // controller hides it again in its next frame step.
-  EXPECT_LE(framesFailShownDuringOffer, 1) << "the failed panel is hidden while the offer is shown";
+  // Not one frame with the failed panel under the offer: it comes when the
+  // countdown runs out.
+  EXPECT_EQ(framesFailShownDuringOffer, 0) << "the failed panel is hidden while the offer is shown";
   EXPECT_TRUE(shown("Canvas/Fail"));
   EXPECT_EQ(rec.count("GameOver"), 1);
   EXPECT_LT(game().timeLeft, 0.0f);
+}
+
+TEST_F(Outcome, AnOfferClosedWithinItsFirstSecondLeavesTheFailedPanelToTheFailRoutine) {
+  start(0, 0);
+  frames(1);
+  for (int i = 0; i < 3; ++i) level()->LevelFail();
+  frames(1);
+  ASSERT_TRUE(shown("Canvas/Respawn"));
+  find("Canvas/Respawn")->setActive(false);  // closed by a button of the scene
+  run(0.5);
+  EXPECT_FALSE(shown("Canvas/Fail"));
+  run(0.6);
+  EXPECT_TRUE(shown("Canvas/Fail")) << "1 s after the third failure";
 }
 
 TEST_F(Outcome, AfterARewardedRespawnTheNextOfferStartsFromFiveSeconds) {

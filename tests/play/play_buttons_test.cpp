@@ -1,5 +1,5 @@
 // Pause, resume, restart, next level, level skip, main menu and rate-us.
-#include "menus/scene_loader.h"
+#include "flow/scene_loader.h"
 #include "play_fixture.h"
 
 namespace play::test {

@@ -1,4 +1,5 @@
-// The level-complete panel's counting reward.
+// The level-complete panel's counting reward, and the reward stored at the win.
+#include "play/level_win_handler.h"
 #include "play_fixture.h"
 
 namespace play::test {
@@ -6,28 +7,38 @@ namespace {
 
 class RewardCounter : public PlayScene {
  protected:
-  // Shows the win panel with n pickups and the given air-time text, then
-  // records every distinct text of each reward line until the coins are paid.
+  // Wins the level with n pickups and the given air-time text, then records
+  // every distinct text of each reward line until the panel has counted.
   void count(int pickups, const std::string& airText) {
     start(0, 0);
     frames(1);
     state().enemiesKilled = pickups;
     find("Hud/TimeInAir")->getComponent<sl::ui::Text>()->setText(airText);
     coinsBefore = pref("Coins", 0);
-    find("Canvas/Win")->setActive(true);
-    for (int i = 0; i < 2000 && pref("Coins", 0) == coinsBefore; ++i) {
+    level()->LevelWin();
+    coinsAtWin = pref("Coins", 0);
+    auto* counter = find("Canvas/Win")->getComponent<LevelWinHandler>();
+    ASSERT_NE(counter, nullptr);
+    for (int i = 0; i < 2000 && !(shown("Canvas/Win") && counter->counted); ++i) {
       frames(1);
+      if (!shown("Canvas/Win")) continue;
       for (const char* line : {"Kills", "LevelLine", "Air", "Total"}) {
         auto& seen = lines[line];
         std::string t = label(std::string("Canvas/Win/") + line);
         if (seen.empty() || seen.back() != t) seen.push_back(t);
       }
-      if (pref("Coins", 0) == coinsBefore) buttonsHiddenWhileCounting &= !shown("Canvas/Win/NextButton");
+      if (!counter->counted) {
+        buttonsHiddenWhileCounting &= !shown("Canvas/Win/NextButton");
+        coinsChangedWhileCounting |= pref("Coins", 0) != coinsAtWin;
+      }
     }
+    ASSERT_TRUE(counter->counted) << "the panel never finished counting";
+    ASSERT_FALSE(lines["Total"].empty());
   }
   std::map<std::string, std::vector<std::string>> lines;
-  int coinsBefore = 0;
+  int coinsBefore = 0, coinsAtWin = 0;
   bool buttonsHiddenWhileCounting = true;
+  bool coinsChangedWhileCounting = false;
 };
 
 TEST_F(RewardCounter, TenCoinsDefaultRewardsAndAirTimePayTheTotal) {
@@ -36,6 +47,9 @@ TEST_F(RewardCounter, TenCoinsDefaultRewardsAndAirTimePayTheTotal) {
   EXPECT_EQ(lines["LevelLine"].back(), "1000");
   EXPECT_EQ(lines["Air"].back(), "173");
   EXPECT_EQ(lines["Total"].back(), "1373");
+  // Stored at the win, in full; the count only shows it.
+  EXPECT_EQ(coinsAtWin - coinsBefore, 1373);
+  EXPECT_FALSE(coinsChangedWhileCounting);
   EXPECT_EQ(pref("Coins", 0) - coinsBefore, 1373);
   EXPECT_EQ(label("Canvas/Win/TwoX"), "2746");
   EXPECT_TRUE(buttonsHiddenWhileCounting);
@@ -81,14 +95,81 @@ TEST_F(RewardCounter, UnreadableAirTimePaysNoAirRewardButStillPays) {
   EXPECT_TRUE(sl::Log::contains("LevelWinHandler: air time 'n/a' is not a number; it pays nothing"));
 }
 
-TEST_F(RewardCounter, HidingThePanelStopsTheCountAndPaysNothing) {
+TEST_F(RewardCounter, HidingThePanelStopsTheCountButTheWinIsStoredOnce) {
+  start(0, 0);
+  frames(1);
+  state().enemiesKilled = 2;
+  level()->LevelWin();
+  EXPECT_EQ(pref("Coins", 0), 1040);
+  EXPECT_EQ(pref("UnlockLevelWRTEnv0", 1), 2);
+  run(1.2);
+  ASSERT_TRUE(shown("Canvas/Win"));
+  find("Canvas/Win")->setActive(false);
+  run(3);
+  // A second win (the finish entered again) and the panel shown again pay
+  // nothing more.
+  level()->LevelWin();
+  run(6);
+  EXPECT_TRUE(find("Canvas/Win")->getComponent<LevelWinHandler>()->counted);
+  EXPECT_EQ(label("Canvas/Win/Total"), "1040");
+  EXPECT_EQ(pref("Coins", 0), 1040);
+  EXPECT_EQ(pref("UnlockLevelWRTEnv0", 1), 2);
+  EXPECT_EQ(pref("TotalLevelsPlayed", 0), 1);
+}
+
+TEST_F(RewardCounter, APanelShownWithoutAWinStoresItsRewardWhenItOpens) {
   start(0, 0);
   frames(1);
   find("Canvas/Win")->setActive(true);
-  frames(3);
-  find("Canvas/Win")->setActive(false);
-  run(3);
+  EXPECT_EQ(pref("Coins", 0), 1000);
+  EXPECT_EQ(pref("UnlockLevelWRTEnv0", 1), 1);  // no win, no unlock
+}
+
+// Rewards near the 32-bit limits: the balance and every line hold at the
+// limit instead of wrapping round.
+struct Limit {
+  int coins, pickups, perPickup, levelReward;
+  const char* air;
+  int stored;
+  const char* total;
+};
+void PrintTo(const Limit& c, std::ostream* os) { *os << c.coins << "+" << c.levelReward; }
+class RewardLimits : public RewardCounter, public ::testing::WithParamInterface<Limit> {};
+
+TEST_P(RewardLimits, SumsAndProductsHoldAtTheLimit) {
+  const Limit& c = GetParam();
+  levelReward = c.levelReward;
+  start(0, 0);
+  frames(1);
+  sl::Prefs::setInt("Coins", c.coins);
+  level()->enemyKillReward = c.perPickup;
+  state().enemiesKilled = c.pickups;
+  find("Hud/TimeInAir")->getComponent<sl::ui::Text>()->setText(c.air);
+  level()->LevelWin();
+  EXPECT_EQ(pref("Coins", 0), c.stored);
+  run(8);
+  EXPECT_TRUE(find("Canvas/Win")->getComponent<LevelWinHandler>()->counted);
+  EXPECT_EQ(label("Canvas/Win/Total"), c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RewardLimits,
+    ::testing::Values(
+        // 2,147,483,547 coins and a 1000-coin win.
+        Limit{2147483547, 0, 20, 1000, "0", 2147483647, "1000"},
+        // n × reward past the limit, and a total past it.
+        Limit{0, 3, 1000000000, 1000, "0", 2147483647, "2147483647"},
+        Limit{5, 0, 20, 2147483647, "1e30", 2147483647, "2147483647"},
+        // A negative reward from the level's data is refused and pays 0.
+        Limit{100, 4, -20, -1000, "0", 100, "0"}));
+
+TEST_F(RewardCounter, NegativeRewardsAreRefusedWithAnErrorLine) {
+  levelReward = -1000;
+  start(0, 0);
+  frames(1);
+  level()->LevelWin();
   EXPECT_EQ(pref("Coins", 0), 0);
+  EXPECT_TRUE(sl::Log::contains("LevelController: levelCompleteReward -1000 is negative; refused"));
 }
 
 }  // namespace

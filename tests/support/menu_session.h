@@ -2,16 +2,16 @@
 // What a menu run holds outside the engine, set fresh for each run: the
 // silent sound device (it records what plays), a quit handler that counts,
 // the menus' single instances released, only the first vehicle unlocked and
-// graphics quality 2. end() takes the device and the handler away again.
+// graphics quality level 2. end() takes the device and the handler away again.
 #include <memory>
 
 #include "menus/main_menu_controller.h"
-#include "menus/menu_platform.h"
 #include "menus/setting_pannel.h"
 #include "menus/vehicle_selection.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_player.h"
+#include "platform/render/quality.h"
 
 namespace sl::test {
 
@@ -35,7 +35,7 @@ class MenuSession {
     sl::SoundPlayer::instance.clear();
     ::VehicleSelection::unlockVehicleFlag.fill(false);
     ::VehicleSelection::unlockVehicleFlag[0] = true;
-    menus::setGraphicsQuality(2);
+    sl::QualityLevels::global().set(2);
   }
   void end() {
     if (!started_) return;

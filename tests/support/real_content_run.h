@@ -6,39 +6,16 @@
 
 #include <functional>
 
-#include "menus/menus_types.h"
-#include "platform/audio/audio_source.h"
+#include "game/register_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_system.h"
-#include "platform/render/render_types.h"
-#include "platform/ui/ui_types.h"
-#include "platform/vehicle/vehicle_types.h"
 #include "play/autopilot.h"
-#include "play/play_types.h"
 #include "play/registries.h"
-#include "profile/register.h"
 #include "support/temp_profile.h"
 
 namespace sl::test {
-
-// Every type the shipped scenes and templates name (the levels carry their
-// autopilot path).
-inline void registerGameTypes() {
-  sl::registerAudioTypes();
-  sl::registerNavTypes();
-  sl::registerRenderTypes();
-  sl::registerVehicleTypes();
-  sl::ui::registerUiTypes();
-  sl::registerProfileTypes();
-  menus::registerSceneLoaderTypes();
-  menus::registerMenusTypes();
-  play::registerPlayFlowTypes();
-  play::registerPlayVehicleTypes();
-  play::registerAutopilotTypes();
-}
 
 // One run of the game: an engine with physics and input, as the executable has.
 struct GameWorld {
@@ -56,7 +33,8 @@ struct GameWorld {
 class RealContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerGameTypes();
+    // Every type the shipped scenes and templates name, as the executable registers them.
+    game::registerGameTypes();
     ASSERT_TRUE(profile.open("sl-real-content-"));
     sl::Input::state().reset();
     sl::Log::clear();

@@ -15,7 +15,7 @@ const char* const kUsage =
     "  --seed N          seed of the game's random source\n"
     "  --offline         the internet counts as not reachable\n"
     "  --script FILE|-   run automation console commands from FILE or standard input\n"
-    "  --scene NAME      the first scene, a name from the content's scene list (default MainMenu)\n"
+    "  --scene NAME      the first scene, a name from the content's scene list (default: the game's first scene)\n"
     "  --frames N        end after N frames (after the script, if one is given; at most 216000)\n"
     "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n";
 

@@ -20,7 +20,7 @@ struct RunOptions {
   std::filesystem::path profileDir;  // empty: the default profile directory
   std::uint64_t seed = 1;
   std::string script;                // "" none, "-" standard input, else a file
-  std::string scene = "MainMenu";
+  std::string scene;                 // the first scene; empty: the game's own first scene
   long long frames = -1;             // -1: no limit
   std::string screenshot;            // taken at the end of the run
   std::filesystem::path contentRoot;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -116,6 +117,18 @@ std::unique_ptr<Object> Content::buildTemplate(const std::string& path) {
 namespace {
 constexpr int kMaxTemplateDepth = 24;
 thread_local int t_templateDepth = 0;
+// Objects nested in objects, counted through template copies too. Far above
+// what any scene needs; it keeps a broken or hostile file from running the
+// builder (and every tree walk after it) out of stack.
+constexpr int kMaxObjectDepth = 256;
+thread_local int t_objectDepth = 0;
+
+struct DepthScope {
+  DepthScope() { ++t_objectDepth; }
+  ~DepthScope() { --t_objectDepth; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+};
 }  // namespace
 
 SceneBuilder::SceneBuilder(Content& content, std::string file) : content_(content), file_(std::move(file)) {}
@@ -245,6 +258,14 @@ void SceneBuilder::addComponents(Object& o, const Json& list) {
 }
 
 std::unique_ptr<Object> SceneBuilder::build(const Json& j, const std::string& parentPath, int depth) {
+  // A template copy is one object with the template's root: that root counts.
+  std::optional<DepthScope> nesting;
+  if (!(j.is_object() && j.contains("template"))) nesting.emplace();
+  if (t_objectDepth > kMaxObjectDepth) {
+    objectPath_ = parentPath;
+    field_ = "children";
+    fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  }
   if (!j.is_object()) {
     objectPath_ = parentPath;
     field_.clear();

@@ -56,7 +56,7 @@ bool addMeshShape(const MeshCollider& m, NavGeometry& out) {
     if (i < 0 || i >= n) return false;
 
   // The walkable side of a triangle is the one its winding faces. A surface
-  // wound the other way round (a lone ramp with no face turned up at all)
+  // wound the other way round (a lone slope with no face turned up at all)
   // collides the same, so it is turned over rather than lost as ground.
   std::vector<Vec3> world;
   world.reserve(m.vertices.size());

@@ -5,8 +5,8 @@
 //
 // Taken: solid colliders with no rigid body (or whose nearest active body,
 // on the object or an ancestor, is kinematic), and triangle meshes and
-// planes always (they never move). Left out: triggers (coins, zones),
-// colliders of dynamic bodies (cars, crates), disabled colliders and
+// planes always (they never move). Left out: triggers (pickups, zones),
+// colliders of dynamic bodies, disabled colliders and
 // inactive objects.
 //
 // Shapes: a box with its object's world pose and lossy scale and its own

@@ -1,7 +1,7 @@
 #pragma once
 // The input of a navigation-mesh build: a soup of world-space triangles.
 // The level builder collects them from the static colliders of a level
-// (boxes, ramps, terrain meshes) and hands them to NavMesh::build.
+// (boxes, slopes, terrain meshes) and hands them to NavMesh::build.
 #include <cstddef>
 #include <vector>
 

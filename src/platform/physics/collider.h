@@ -79,7 +79,7 @@ class CapsuleCollider : public Collider {
   static void describe(TypeBuilder<CapsuleCollider>& t);
 };
 
-// Triangles for ramps and terrain (static), or with `convex` the hull of the
+// Triangles for slopes and terrain (static), or with `convex` the hull of the
 // vertices (may move with a body).
 class MeshCollider : public Collider {
  public:

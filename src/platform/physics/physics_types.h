@@ -17,7 +17,7 @@ struct Pose {
 };
 
 // Broad-phase groups. Static triggers never pair with static solids (a
-// static plane's box is infinite, so it would pair with every coin) and
+// static plane's box is infinite, so it would pair with every pickup) and
 // triggers never pair with each other; rays only see the solid groups.
 namespace group {
 constexpr int kDynamic = 1;

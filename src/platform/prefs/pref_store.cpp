@@ -76,7 +76,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& profileD
     if (sqlite3_errcode(s->db_) == SQLITE_BUSY || sqlite3_errcode(s->db_) == SQLITE_LOCKED)
       error = "profile " + profileDir.string() + " is in use by another running game (" + why + ")";
     else
-      error = "cannot use preference store " + s->file_.string() + ": " + why;
+      error = "cannot use preference store " + s->file_.string() + ": " + why + "; the file is left as it is";
     return nullptr;
   }
   return s;
@@ -101,6 +101,14 @@ bool PrefStore::prepare(std::string& error) {
     // process dies). Reads then need no file locking of their own, and two
     // copies of the game cannot interleave their read-modify-writes.
     if (!exec(db_, "PRAGMA locking_mode=EXCLUSIVE", error)) return false;
+    // Take the lock and look at the file before anything is written to it:
+    // a file that is damaged or is some other program's database is refused
+    // as it is (switching it to the write-ahead log would already change it).
+    if (!exec(db_, "BEGIN EXCLUSIVE", error)) return false;
+    const bool usable = checkFile(error);
+    std::string ignored;
+    exec(db_, usable ? "COMMIT" : "ROLLBACK", ignored);
+    if (!usable) return false;
     // Write-ahead log with NORMAL sync: a committed write is in the log file
     // when the call returns, which survives a killed process.
     sqlite3_stmt* st = nullptr;
@@ -119,7 +127,6 @@ bool PrefStore::prepare(std::string& error) {
       return false;
     }
     if (!exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
-    if (!exec(db_, "BEGIN EXCLUSIVE; COMMIT", error)) return false;
   }
   if (!exec(db_,
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT",
@@ -139,6 +146,50 @@ bool PrefStore::prepare(std::string& error) {
   return true;
 }
 
+bool PrefStore::checkFile(std::string& error) {
+  // Only the store's own table (and the index of its key) may be in the file.
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_schema", -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    error = sqliteError(db_, rc);
+    return false;
+  }
+  std::string foreign;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    const bool ours = (type == "table" && name == "prefs") || (type == "index" && name == "sqlite_autoindex_prefs_1");
+    if (!ours && foreign.empty()) foreign = type + " '" + name + "'";
+  }
+  if (rc != SQLITE_DONE) error = sqliteError(db_, rc);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return false;
+  if (!foreign.empty()) {
+    error = "it is not a preference store (it holds " + foreign + ")";
+    return false;
+  }
+  // A quick check of every page: a damaged file would otherwise open and
+  // read as defaults, and the next writes would build on that.
+  std::string verdict;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    error = sqliteError(db_, rc);
+    return false;
+  }
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (!verdict.empty()) continue;  // the first finding says enough
+    const auto* t = sqlite3_column_text(st, 0);
+    verdict = t ? reinterpret_cast<const char*>(t) : "";
+  }
+  if (rc != SQLITE_DONE) verdict = sqliteError(db_, rc);
+  sqlite3_finalize(st);
+  if (verdict != "ok") {
+    error = "the file is damaged (" + verdict + ")";
+    return false;
+  }
+  return true;
+}
+
 PrefStore::~PrefStore() {
   sqlite3_finalize(select_);
   sqlite3_finalize(upsert_);
@@ -149,7 +200,8 @@ sqlite3_stmt* PrefStore::lookup(std::string_view key) const {
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(select_);
   if (rc == SQLITE_ROW) return select_;
-  if (rc != SQLITE_DONE)
+  // A failing read is told once per key: callers read some keys every frame.
+  if (rc != SQLITE_DONE && readErrorsLogged_.emplace(key).second)
     Log::error("preference store: reading \"" + std::string(key) + "\" failed: " + sqliteError(db_, rc));
   return nullptr;
 }
@@ -196,6 +248,9 @@ bool PrefStore::has(std::string_view key) const {
 }
 
 bool PrefStore::write(std::string_view key, const PrefValue& v) {
+  // Once a write of a transaction failed, SQLite may have rolled it back:
+  // the later writes of it must not land on their own.
+  if (txnDepth_ > 0 && txnFailed_) return false;
   StatementScope scope{upsert_};
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (auto* i = std::get_if<long long>(&v)) sqlite3_bind_int64(upsert_, 2, *i);
@@ -206,7 +261,63 @@ bool PrefStore::write(std::string_view key, const PrefValue& v) {
   }
   int rc = sqlite3_step(upsert_);
   if (rc != SQLITE_DONE) {
-    Log::error("preference store: writing \"" + std::string(key) + "\" failed: " + sqliteError(db_, rc));
+    const std::string why = "writing \"" + std::string(key) + "\" failed: " + sqliteError(db_, rc);
+    Log::error("preference store: " + why);
+    if (txnDepth_ > 0) {
+      txnFailed_ = true;
+      txnWhy_ = why;
+    } else {
+      writeFailed(why);
+    }
+    return false;
+  }
+  return true;
+}
+
+void PrefStore::writeFailed(const std::string& why) {
+  ++failedWrites_;
+  if (onWriteFailure_) onWriteFailure_(why);
+}
+
+bool PrefStore::transaction(const std::function<bool()>& changes) {
+  if (txnDepth_ > 0) {
+    // Part of the outer transaction: giving up here gives up the whole.
+    const bool keep = changes();
+    if (!keep) txnGivenUp_ = true;
+    return keep && !txnFailed_;
+  }
+  std::string error;
+  if (!exec(db_, "BEGIN IMMEDIATE", error)) {
+    Log::error("preference store: starting a transaction failed: " + error);
+    writeFailed("starting a transaction failed: " + error);
+    return false;
+  }
+  txnDepth_ = 1;
+  txnFailed_ = txnGivenUp_ = false;
+  txnWhy_.clear();
+  auto rollback = [this] {
+    std::string ignored;
+    // SQLite may have rolled back already after a full disk or an I/O error.
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK", ignored);
+  };
+  bool keep = false;
+  try {
+    keep = changes();
+  } catch (...) {
+    txnDepth_ = 0;
+    rollback();
+    throw;
+  }
+  txnDepth_ = 0;
+  if (!keep || txnGivenUp_ || txnFailed_) {
+    rollback();
+    if (txnFailed_) writeFailed(txnWhy_);
+    return false;
+  }
+  if (!exec(db_, "COMMIT", error)) {
+    Log::error("preference store: storing changes together failed: " + error);
+    rollback();
+    writeFailed("storing changes together failed: " + error);
     return false;
   }
   return true;
@@ -264,18 +375,27 @@ std::unique_ptr<PrefStore>& processStore() {
   static std::unique_ptr<PrefStore> s;
   return s;
 }
+std::size_t gProcessFailedWrites = 0;
+
+void adopt(std::unique_ptr<PrefStore> store) {
+  if (store)
+    store->setWriteFailureHandler([](const std::string&) { ++gProcessFailedWrites; });
+  processStore() = std::move(store);
+}
 }  // namespace
 
-void Prefs::use(std::unique_ptr<PrefStore> store) { processStore() = std::move(store); }
-void Prefs::useInMemory() { processStore() = PrefStore::openInMemory(); }
+void Prefs::use(std::unique_ptr<PrefStore> store) { adopt(std::move(store)); }
+void Prefs::useInMemory() { adopt(PrefStore::openInMemory()); }
 bool Prefs::hasStore() { return processStore() != nullptr; }
 
 PrefStore& Prefs::store() {
   auto& s = processStore();
   // Tests that never open a profile get a store in memory; the executable
   // always opens one before any game code runs.
-  if (!s) s = PrefStore::openInMemory();
+  if (!s) adopt(PrefStore::openInMemory());
   return *s;
 }
+
+std::size_t Prefs::failedWrites() { return gProcessFailedWrites; }
 
 }  // namespace sl

@@ -7,10 +7,18 @@
 // when the call returns, so a killed process loses nothing that was written.
 // One open store owns its profile: a second open of the same profile, from
 // this or another process, fails with an error saying the profile is in use.
+// Opening checks the file first (that it is a store, that its tables are the
+// store's, that its pages are whole) and refuses it untouched otherwise.
 // Keys are always bound as SQL parameters.
+//
+// Changes that belong together go through transaction(): every write inside
+// it is stored, or none is.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +64,22 @@ class PrefStore {
   bool setFloat(std::string_view key, float value);
   bool setString(std::string_view key, std::string_view value);
 
+  // Runs `changes` as one transaction: when it returns true and every write
+  // in it succeeded, all of them are stored together; otherwise none is and
+  // the store holds what it held before. Reads inside see the writes made so
+  // far. A transaction inside another one is part of the outer one. Returns
+  // whether the changes were stored.
+  bool transaction(const std::function<bool()>& changes);
+  bool inTransaction() const { return txnDepth_ > 0; }
+
+  // Writes (single or whole transactions) that could not be stored since the
+  // store was opened, and the handler told of each, with the reason. The
+  // handler runs on the thread that wrote.
+  std::size_t failedWrites() const { return failedWrites_; }
+  void setWriteFailureHandler(std::function<void(const std::string& why)> handler) {
+    onWriteFailure_ = std::move(handler);
+  }
+
   // Every key and value, sorted by key.
   std::vector<std::pair<std::string, PrefValue>> all() const;
 
@@ -68,13 +92,23 @@ class PrefStore {
  private:
   PrefStore() = default;
   bool prepare(std::string& error);
+  bool checkFile(std::string& error);
   bool write(std::string_view key, const PrefValue& v);
+  void writeFailed(const std::string& why);
   sqlite3_stmt* lookup(std::string_view key) const;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::filesystem::path file_;
+  int txnDepth_ = 0;
+  bool txnFailed_ = false;    // a write inside failed
+  bool txnGivenUp_ = false;   // a nested part gave its changes up
+  std::string txnWhy_;
+  std::size_t failedWrites_ = 0;
+  std::function<void(const std::string&)> onWriteFailure_;
+  // Keys whose read failed: each is logged once, not at every read.
+  mutable std::set<std::string, std::less<>> readErrorsLogged_;
 };
 
 // The process's store, used by the game's class-wide accessors. main opens the
@@ -97,6 +131,11 @@ class Prefs {
   static bool setInt(std::string_view key, int v) { return store().setInt(key, v); }
   static bool setFloat(std::string_view key, float v) { return store().setFloat(key, v); }
   static bool setString(std::string_view key, std::string_view v) { return store().setString(key, v); }
+  static bool transaction(const std::function<bool()>& changes) { return store().transaction(changes); }
+
+  // Writes (single or whole transactions) that failed in any store of the
+  // process since start.
+  static std::size_t failedWrites();
 };
 
 }  // namespace sl

@@ -39,6 +39,18 @@ bool writePng(const Image& image, const std::string& path) {
   return true;
 }
 
+std::vector<std::uint8_t> encodePng(const Image& image) {
+  std::vector<std::uint8_t> out;
+  if (image.empty()) return out;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* o = static_cast<std::vector<std::uint8_t>*>(ctx);
+        o->insert(o->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+      },
+      &out, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+  return out;
+}
+
 static void report(const std::string& message, std::string* error) {
   if (error) *error = message;
   else Log::error(message);

@@ -29,6 +29,8 @@ struct Image {
 
 // Writes a PNG file. False, with a log line, when the file cannot be written.
 bool writePng(const Image& image, const std::string& path);
+// The PNG file of a picture, in memory (empty for an empty picture).
+std::vector<std::uint8_t> encodePng(const Image& image);
 // Decodes a picture (PNG, JPEG, ...) from a file or from bytes in memory.
 // An empty image when it cannot be decoded; the reason goes to `error`
 // when given, else to the log. A picture whose header claims more than

@@ -143,42 +143,6 @@ MeshData quad(Vec2 s, Color c) {
   return m;
 }
 
-MeshData curvedRamp(Vec3 s, int steps, Color c) {
-  MeshData m;
-  steps = std::max(2, steps);
-  float hx = s.x * 0.5f, hz = s.z * 0.5f;
-  // Profile: a quarter circle from flat (front) to steep (back), scaled to the box.
-  auto at = [&](int i) {
-    float t = static_cast<float>(i) / steps;
-    float ang = t * kPi * 0.5f * 0.8f;  // stops at 72 degrees so cars launch up and forward
-    float zz = std::sin(ang) / std::sin(kPi * 0.5f * 0.8f);
-    float yy = (1 - std::cos(ang)) / (1 - std::cos(kPi * 0.5f * 0.8f));
-    return Vec2{-hz + zz * s.z, yy * s.y};
-  };
-  float run = 0;
-  for (int i = 0; i < steps; ++i) {
-    Vec2 p0 = at(i), p1 = at(i + 1);
-    float len = (p1 - p0).length();
-    Vec3 n = Vec3{0, p1.x - p0.x, -(p1.y - p0.y)}.normalized();
-    m.addQuad(vert({-hx, p0.y, p0.x}, {0, run}, c), vert({hx, p0.y, p0.x}, {s.x, run}, c),
-              vert({hx, p1.y, p1.x}, {s.x, run + len}, c), vert({-hx, p1.y, p1.x}, {0, run + len}, c), n);
-    // Side walls as strips down to the ground.
-    for (float side : {-1.0f, 1.0f}) {
-      Vec3 sn{side, 0, 0};
-      float x = side * hx;
-      m.addQuad(vert({x, 0, p0.x}, {p0.x, 0}, c), vert({x, 0, p1.x}, {p1.x, 0}, c),
-                vert({x, p1.y, p1.x}, {p1.x, p1.y}, c), vert({x, p0.y, p0.x}, {p0.x, p0.y}, c), sn);
-    }
-    run += len;
-  }
-  Vec2 top = at(steps);
-  m.addQuad(vert({-hx, 0, top.x}, {0, 0}, c), vert({hx, 0, top.x}, {s.x, 0}, c), vert({hx, top.y, top.x}, {s.x, top.y}, c),
-            vert({-hx, top.y, top.x}, {0, top.y}, c), {0, 0, 1});
-  m.addQuad(vert({-hx, 0, -hz}, {0, 0}, c), vert({hx, 0, -hz}, {s.x, 0}, c), vert({hx, 0, top.x}, {s.x, s.z}, c),
-            vert({-hx, 0, top.x}, {0, s.z}, c), {0, -1, 0});
-  return m;
-}
-
 MeshData merge(const std::vector<Part>& parts) {
   MeshData out;
   for (const auto& p : parts) out.append(p.mesh, p.transform);
@@ -187,12 +151,11 @@ MeshData merge(const std::vector<Part>& parts) {
 
 MeshData byKind(const std::string& kind, Vec3 s) {
   if (kind == "box") return box(s);
-  if (kind == "wedge" || kind == "ramp") return wedge(s);
+  if (kind == "wedge") return wedge(s);
   if (kind == "cylinder") return cylinder(s.x * 0.5f, s.y);
   if (kind == "sphere") return sphere(s.x * 0.5f);
   if (kind == "plane") return plane({s.x, s.z});
   if (kind == "quad") return quad({s.x, s.y});
-  if (kind == "curvedRamp") return curvedRamp(s);
   return {};
 }
 

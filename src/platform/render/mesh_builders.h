@@ -1,7 +1,7 @@
 #pragma once
 // Meshes built in code. Every builder centres its shape as described and
 // gives outward normals, texture coordinates in world units where that
-// helps tiling (so striped ramps and the ground keep their pattern when
+// helps tiling (so stripes and the ground keep their pattern when
 // sized) and a white vertex colour unless `color` is given.
 #include "platform/render/mesh.h"
 
@@ -9,7 +9,7 @@ namespace sl::meshes {
 
 // Box of `size`, centred on the origin.
 MeshData box(Vec3 size, Color color = Color::white());
-// Ramp: a wedge `size.x` wide, rising from height 0 at z = -size.z/2 to
+// A wedge `size.x` wide, rising from height 0 at z = -size.z/2 to
 // `size.y` at z = +size.z/2, bottom at y = 0. The slope faces up and back.
 MeshData wedge(Vec3 size, Color color = Color::white());
 // Cylinder along y, centred on the origin.
@@ -21,8 +21,6 @@ MeshData sphere(float radius, int segments = 24, int rings = 16, Color color = C
 MeshData plane(Vec2 size, float uvTile = 1, Color color = Color::white());
 // Quad in x and y facing -z (towards a camera behind it), centred.
 MeshData quad(Vec2 size, Color color = Color::white());
-// A curved quarter-pipe ramp rising to `size.y` over `size.z` (mega ramps' kicker).
-MeshData curvedRamp(Vec3 size, int steps = 12, Color color = Color::white());
 
 // Merges parts, each moved by its transform.
 struct Part {
@@ -32,7 +30,7 @@ struct Part {
 MeshData merge(const std::vector<Part>& parts);
 
 // A mesh by kind name ("box", "wedge", "cylinder", "sphere", "plane",
-// "quad", "curvedRamp") and a size; empty for an unknown kind.
+// "quad") and a size; empty for an unknown kind.
 MeshData byKind(const std::string& kind, Vec3 size);
 
 }  // namespace sl::meshes

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/render/render_codecs.h"
+
 namespace sl {
 
 Material& MeshRenderer::material() {
@@ -23,16 +25,16 @@ void MeshRenderer::setTexture(TexturePtr t) {
 }
 
 std::string MeshRenderer::meshKey() const {
-  if (custom_) return {};
+  if (custom_ || model) return {};
   char buf[160];
-  std::snprintf(buf, sizeof buf, "|%g|%g|%g|%d", size.x, size.y, size.z, seed);
+  std::snprintf(buf, sizeof buf, "|%g|%g|%g", size.x, size.y, size.z);
   return mesh + buf;
 }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
-  t.field("mesh", &MeshRenderer::mesh)
+  t.field("model", &MeshRenderer::model)
+      .field("mesh", &MeshRenderer::mesh)
       .field("size", &MeshRenderer::size)
-      .field("seed", &MeshRenderer::seed)
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
       .field("textureScale", &MeshRenderer::textureScale)

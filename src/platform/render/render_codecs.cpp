@@ -1,6 +1,7 @@
 #include "platform/render/render_codecs.h"
 
 #include "platform/core/type_registry.h"
+#include "platform/render/model_library.h"
 
 namespace sl {
 
@@ -58,5 +59,19 @@ Json FieldCodec<AnimationClip, void>::write(const AnimationClip& v) {
   for (const auto& [name, curve] : v.curves) curves[name] = FieldCodec<KeyframeCurve>::write(curve);
   return Json{{"name", v.name}, {"trigger", v.trigger}, {"loop", v.loop}, {"length", v.length}, {"curves", curves}};
 }
+
+void FieldCodec<ModelRef, void>::read(ModelRef& v, const Json& j, LoadContext& ctx) {
+  if (!j.is_string()) codec_detail::fail(ctx, "expected a model path under models/ (\"folder/name.glb\")");
+  ModelRef m;
+  m.path = j.get<std::string>();
+  if (!m.path.empty()) {
+    std::string why;
+    m.data = ModelLibrary::global().load(m.path, &why);
+    if (!m.data) codec_detail::fail(ctx, why);
+  }
+  v = std::move(m);
+}
+
+Json FieldCodec<ModelRef, void>::write(const ModelRef& v) { return v.path; }
 
 }  // namespace sl

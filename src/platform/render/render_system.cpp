@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/core/content.h"
-#include "platform/render/art.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl.h"
 #include "platform/render/lighting.h"
@@ -40,6 +39,7 @@ RenderSystem::~RenderSystem() {
   // GPU objects go first, while their context is alive.
   kindMeshes_.clear();
   customMeshes_.clear();
+  modelMeshes_.clear();
   textMeshes_.clear();
   textures_.clear();
   font_.reset();
@@ -90,19 +90,14 @@ TexturePtr RenderSystem::texture(const std::string& name) {
   TextureOptions opts;
   opts.anisotropy = QualityLevels::global().level().anisotropy;
   TexturePtr t;
-  Image pic = art::picture(name);
-  if (!pic.empty()) {
-    t = Texture::fromImage(pic, opts);
+  // Only files under the content root are read.
+  const std::string full = contentPicturePath(name);
+  if (full.empty()) {
+    Log::error("Texture " + name + " is not a file under the content folder");
+  } else if (std::filesystem::exists(full)) {
+    t = Texture::fromFile(full, opts);
   } else {
-    // Only files under the content root are read.
-    const std::string full = contentPicturePath(name);
-    if (full.empty()) {
-      Log::error("Texture " + name + " is not a picture name or a file under the content folder");
-    } else if (std::filesystem::exists(full)) {
-      t = Texture::fromFile(full, opts);
-    } else {
-      Log::error("Texture " + name + " not found");
-    }
+    Log::error("Texture " + name + " not found");
   }
   textures_[name] = t;  // a miss is remembered so it is reported once
   return t;
@@ -128,11 +123,53 @@ const Mesh* RenderSystem::meshFor(MeshRenderer& r) {
   std::string key = r.meshKey();
   auto it = kindMeshes_.find(key);
   if (it == kindMeshes_.end()) {
-    MeshData md = art::byKind(r.mesh, r.size, r.seed);
+    MeshData md = meshes::byKind(r.mesh, r.size);
     if (md.empty()) Log::error("Unknown mesh kind " + r.mesh + " on " + r.object().path());
     it = kindMeshes_.emplace(key, md.empty() ? nullptr : std::make_shared<Mesh>(md)).first;
   }
   return it->second.get();
+}
+
+const RenderSystem::ModelMeshes* RenderSystem::modelMeshesFor(const ModelPtr& model) {
+  auto it = modelMeshes_.find(model.get());
+  if (it == modelMeshes_.end() || it->second.model.expired()) {
+    ModelMeshes mm;
+    mm.model = model;
+    TextureOptions opts;
+    opts.anisotropy = QualityLevels::global().level().anisotropy;
+    std::map<const Image*, TexturePtr> pictures;  // parts that share a picture share its texture
+    for (const ModelPart& part : model->parts) {
+      mm.meshes.push_back(std::make_shared<Mesh>(part.mesh));
+      const auto& pic = model->materials[static_cast<std::size_t>(part.material)].baseColorTexture;
+      TexturePtr tex;
+      if (pic) {
+        auto& slot = pictures[pic.get()];
+        if (!slot) slot = Texture::fromImage(*pic, opts);
+        tex = slot;
+      }
+      mm.textures.push_back(std::move(tex));
+    }
+    it = modelMeshes_.insert_or_assign(model.get(), std::move(mm)).first;
+  }
+  return &it->second;
+}
+
+void RenderSystem::addModelItems(MeshRenderer& r, const Mat4& world, std::vector<DrawItem>& items) {
+  const ModelPtr& model = r.model.data;
+  const ModelMeshes* mm = modelMeshesFor(model);
+  const Material& own = r.material();
+  r.partMaterials_.resize(model->parts.size());
+  for (std::size_t i = 0; i < model->parts.size(); ++i) {
+    const ModelMaterial& pm = model->materials[static_cast<std::size_t>(model->parts[i].material)];
+    Material& m = r.partMaterials_[i];
+    m = own;
+    m.color = {own.color.r * pm.baseColor.r, own.color.g * pm.baseColor.g, own.color.b * pm.baseColor.b,
+               own.color.a * pm.baseColor.a};
+    if (mm->textures[i]) m.texture = mm->textures[i];
+    if (pm.blend && m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
+    m.doubleSided = own.doubleSided || pm.doubleSided;
+    items.push_back({mm->meshes[i].get(), &m, world});
+  }
 }
 
 const Mesh* RenderSystem::textMeshFor(Text3D& t) {
@@ -154,6 +191,7 @@ void RenderSystem::sweepCaches() {
   if (++framesSinceSweep_ < 120) return;
   framesSinceSweep_ = 0;
   std::erase_if(customMeshes_, [](const auto& kv) { return kv.second.data.expired(); });
+  std::erase_if(modelMeshes_, [](const auto& kv) { return kv.second.model.expired(); });
   std::erase_if(textMeshes_, [](const auto& kv) { return !kv.second.owner; });
 }
 
@@ -189,6 +227,16 @@ void RenderSystem::render() {
   items.reserve(renderers.size() + texts.size());
   for (MeshRenderer* r : renderers) {
     if (!r->enabled()) continue;
+    if (r->model && !r->meshData()) {
+      if (!r->textureResolved_) {
+        r->textureResolved_ = true;
+        if (!r->texture.empty() && !r->material().texture) r->material().texture = texture(r->texture);
+      }
+      const Transform& t = r->transform();
+      Mat4 world = Mat4::trs(t.position(), t.rotation(), t.lossyScale()) * Mat4::scaling(r->size);
+      addModelItems(*r, world, items);
+      continue;
+    }
     const Mesh* m = meshFor(*r);
     if (!m) continue;
     Material& mat = r->material();

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/context.h"
 #include "platform/render/font.h"
+#include "platform/render/model.h"
 #include "platform/render/quality.h"
 #include "platform/render/renderer.h"
 
@@ -70,8 +71,8 @@ class RenderSystem : public System {
   void setKeepFrames(bool on) { keepFrames_ = on; }
 
   // ---- resources -------------------------------------------------------
-  // A texture by name: a picture made in code (art::picture) or a file
-  // under the content root. nullptr, with one log line per name, when missing.
+  // A texture by its picture file under the content root
+  // ("textures/name.png"). nullptr, with one log line per name, when missing.
   TexturePtr texture(const std::string& name);
   const FontPtr& font();
   const Environment& lastEnvironment() const { return env_; }
@@ -81,6 +82,13 @@ class RenderSystem : public System {
   void applyQuality();
   const Mesh* meshFor(MeshRenderer& r);
   const Mesh* textMeshFor(Text3D& t);
+  struct ModelMeshes {
+    std::weak_ptr<const ModelData> model;
+    std::vector<MeshPtr> meshes;      // one per part
+    std::vector<TexturePtr> textures;  // per part; nullptr where the part has no picture
+  };
+  const ModelMeshes* modelMeshesFor(const ModelPtr& model);
+  void addModelItems(MeshRenderer& r, const Mat4& world, std::vector<DrawItem>& items);
   void sweepCaches();
 
   std::unique_ptr<GraphicsContext> context_;
@@ -104,6 +112,7 @@ class RenderSystem : public System {
   std::map<std::string, MeshPtr> kindMeshes_;
   struct CustomMesh { std::weak_ptr<const MeshData> data; MeshPtr mesh; };
   std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
+  std::unordered_map<const ModelData*, ModelMeshes> modelMeshes_;
   struct TextEntry { Ref<Text3D> owner; std::string key; MeshPtr mesh; };
   std::unordered_map<const Text3D*, TextEntry> textMeshes_;
   std::map<std::string, TexturePtr> textures_;

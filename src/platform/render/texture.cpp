@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "platform/core/content.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/content_file.h"
 #include "platform/render/gl_lifetime.h"
 
 namespace sl {
@@ -73,24 +71,7 @@ std::shared_ptr<Texture> Texture::fromContent(const std::string& path, const Tex
 }
 
 std::string contentPicturePath(const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return std::string();
-  };
-  if (path.empty()) return fail("no picture path given");
-  const std::filesystem::path root = Engine::hasCurrent() ? Engine::current().content().root()
-                                                          : std::filesystem::path(STUNTLINE_CONTENT_DIR);
-  std::filesystem::path p = path;
-  if (p.is_relative()) p = root / p;
-  // Only files under the content root are read: the path is resolved
-  // (links and "..") before it is compared with the root.
-  std::error_code ec;
-  const auto canonicalRoot = std::filesystem::weakly_canonical(root, ec);
-  const auto full = std::filesystem::weakly_canonical(p, ec);
-  const auto rel = full.lexically_relative(canonicalRoot);
-  if (canonicalRoot.empty() || ec || rel.empty() || *rel.begin() == ".." || rel == ".")
-    return fail("picture path must be relative to the content folder and stay inside it: " + path);
-  return full.string();
+  return contentFilePath(path, "picture", error);
 }
 
 std::shared_ptr<Texture> Texture::solid(Color c) {
@@ -168,44 +149,6 @@ void Texture::setAnisotropy(float a) {
   if (foreign_ || a == options_.anisotropy) return;
   options_.anisotropy = a;
   dirty_ = true;
-}
-
-Image checkerImage(int size, int cells, Color a, Color b) {
-  Image img(size, size);
-  cells = std::max(1, cells);
-  Pixel pa = toPixel(a), pb = toPixel(b);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      int cx = x * cells / size, cy = y * cells / size;
-      img.setPixel(x, y, ((cx + cy) % 2) ? pb : pa);
-    }
-  return img;
-}
-
-Image stripeImage(int size, int stripes, Color a, Color b) {
-  Image img(size, size);
-  stripes = std::max(1, stripes);
-  Pixel pa = toPixel(a), pb = toPixel(b);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      // Diagonal bands that tile: (x + y) runs over two picture widths.
-      int band = ((x + y) * stripes * 2 / size) % 2;
-      img.setPixel(x, y, band ? pb : pa);
-    }
-  return img;
-}
-
-Image gridImage(int size, int cells, Color fill, Color line, int lineWidth) {
-  Image img(size, size);
-  cells = std::max(1, cells);
-  Pixel pf = toPixel(fill), pl = toPixel(line);
-  int cell = std::max(1, size / cells);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      bool onLine = (x % cell) < lineWidth || (y % cell) < lineWidth;
-      img.setPixel(x, y, onLine ? pl : pf);
-    }
-  return img;
 }
 
 }  // namespace sl

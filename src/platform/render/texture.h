@@ -1,7 +1,7 @@
 #pragma once
 // Textures for both the 3D renderer and the UI: from picture files, from
-// downloaded bytes, from pixels made in code (checker grounds, ramp
-// stripes, glyph atlases), 1x1 textures whose one pixel is set and uploaded
+// downloaded bytes, from pixels made in code (glyph atlases, pictures inside
+// model files), 1x1 textures whose one pixel is set and uploaded
 // (screen fades), and wraps of GL textures made elsewhere.
 #include <memory>
 #include <string>
@@ -89,12 +89,5 @@ using TexturePtr = std::shared_ptr<Texture>;
 // Where a content picture lives: the full path, or empty with the reason
 // in `error` when `path` is empty or leads outside the content folder.
 std::string contentPicturePath(const std::string& path, std::string* error = nullptr);
-
-// Pictures made in code.
-Image checkerImage(int size, int cells, Color a, Color b);
-// Diagonal stripes of two colours, `stripes` pairs across the picture.
-Image stripeImage(int size, int stripes, Color a, Color b);
-// A grid: `line` colour lines on a `fill` background, `cells` per side.
-Image gridImage(int size, int cells, Color fill, Color line, int lineWidth = 2);
 
 }  // namespace sl

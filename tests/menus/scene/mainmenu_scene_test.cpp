@@ -20,6 +20,7 @@
 #include "platform/ui/click.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "play/level_win_handler.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
 #include "support/menu_session.h"
@@ -49,7 +50,7 @@ std::vector<std::string> errorsSince(std::size_t from) {
 class MainMenuScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    sl::test::registerGameTypes();
+    game::registerGameTypes();
     begin();
   }
   void TearDown() override { end(); }
@@ -109,15 +110,16 @@ class MainMenuScene : public ::testing::Test {
   sl::test::MenuSession session_;
 };
 
-// The seed of the first vehicle mesh under an object (the showroom model or
-// the vehicle template), -1 when there is none.
-int vehicleSeed(const sl::Object& root) {
-  int seed = -1;
+// The model of the first vehicle under an object (the showroom model or
+// the vehicle template), "" when there is none.
+std::string vehicleModel(const sl::Object& root) {
+  std::string model;
   walk(root, [&](const sl::Object& o) {
-    if (seed >= 0) return;
-    if (auto* m = o.getComponent<sl::MeshRenderer>(); m && m->mesh == "vehicle") seed = m->seed;
+    if (!model.empty()) return;
+    if (auto* m = o.getComponent<sl::MeshRenderer>(); m && m->model.path.rfind("vehicles/", 0) == 0)
+      model = m->model.path;
   });
-  return seed;
+  return model;
 }
 
 TEST_F(MainMenuScene, LoadsFirstWithTheShowroomModesLevelsAndMusic) {
@@ -161,7 +163,8 @@ TEST_F(MainMenuScene, LoadsFirstWithTheShowroomModesLevelsAndMusic) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->activeSelf(), i == 0);
     auto vehicle = engine().content().buildTemplate(lists->playerTemplates[i].path);
-    EXPECT_EQ(vehicleSeed(*model), vehicleSeed(*vehicle));
+    EXPECT_FALSE(vehicleModel(*vehicle).empty());
+    EXPECT_EQ(vehicleModel(*model), vehicleModel(*vehicle));
     if (i > 0) {
       EXPECT_GT(showroom->vehiclesPrice[i], showroom->vehiclesPrice[i - 1]);
     }
@@ -343,11 +346,11 @@ TEST_F(MainMenuScene, SettingsSliderStoresTheVolumeAndTheMasterVolumeFollows) {
   EXPECT_FLOAT_EQ(slider->value(), 1);
   click("Canvas/Settings/Card/Volume");  // pressed in its middle
   EXPECT_FLOAT_EQ(sl::Prefs::getFloat("CurrentVolume", -1), 0.5f);
-  EXPECT_FLOAT_EQ(menus::masterVolume(), 0.5f);
+  EXPECT_FLOAT_EQ(sl::SoundPlayer::masterVolume(), 0.5f);
 
   click("Canvas/Settings/Card/Low");
   EXPECT_EQ(sl::Prefs::getInt("CurrentQualitySettings", -1), 0);
-  EXPECT_EQ(menus::graphicsQuality(), 0);
+  EXPECT_EQ(sl::QualityLevels::global().current(), 0);
   click("Canvas/Settings/Card/Back");
   click("Canvas/MainMenu/Card/Settings");
   EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "reopening shows the stored volume";
@@ -396,9 +399,11 @@ TEST_F(MainMenuScene, WinningLevelZeroLeadsToTheNextLevelAndBackToTheMenuWithItU
   for (double t = 0; t < 240 && !won; t += 0.5) {
     engine().runFrames(30);
     ASSERT_FALSE(ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) << "the level failed";
-    won = ui->levelWinPanel && ui->levelWinPanel->activeInHierarchy() && PlayerPrefsHandler::Coins != coinsBefore;
+    auto* counter = ui->levelWinPanel ? ui->levelWinPanel->getComponent<LevelWinHandler>() : nullptr;
+    won = counter && ui->levelWinPanel->activeInHierarchy() && counter->counted;
   }
   ASSERT_TRUE(won);
+  EXPECT_GT(PlayerPrefsHandler::Coins, coinsBefore);
   EXPECT_EQ(PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(0), 2);
   EXPECT_EQ(PlayerPrefsHandler::TotalLevelsPlayed, 1);
 

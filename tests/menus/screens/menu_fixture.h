@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/flow_types.h"
 #include "menus/level_selection_handler.h"
 #include "menus/main_menu_controller.h"
-#include "menus/menu_platform.h"
 #include "menus/menus_types.h"
 #include "menus/mode_selection.h"
 #include "menus/privacy_policy_controller.h"
@@ -194,7 +194,7 @@ class MenuTest : public ::testing::Test {
     sl::ui::registerUiTypes();
     sl::registerProfileTypes();
     sl::registerAudioTypes();
-    menus::registerSceneLoaderTypes();
+    flow::registerFlowTypes();
     menus::registerMenusTypes();
     sl::TypeRegistry::global().add<SparkProbe>("SparkProbe");
 

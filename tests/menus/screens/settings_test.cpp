@@ -10,13 +10,13 @@ sl::ui::Slider* volume(sl::Engine& e) {
 
 TEST_F(MenuTest, FirstOpeningShowsFullVolumeAndAppliesHighQuality) {
   openShowroom();  // the showroom has set its own quality level
-  ASSERT_EQ(menus::graphicsQuality(), 6);
+  ASSERT_EQ(sl::QualityLevels::global().current(), 6);
   click("Canvas/VehicleSelection/Back");
   click("Canvas/MainMenu/Settings");
   ASSERT_NE(volume(engine), nullptr);
   EXPECT_FLOAT_EQ(volume(engine)->value(), 1.0f);
-  EXPECT_FLOAT_EQ(menus::masterVolume(), 1.0f);
-  EXPECT_EQ(menus::graphicsQuality(), 2);
+  EXPECT_FLOAT_EQ(sl::SoundPlayer::masterVolume(), 1.0f);
+  EXPECT_EQ(sl::QualityLevels::global().current(), 2);
   EXPECT_EQ(sl::Prefs::getInt("CurrentQualitySettings", -1), 2);
 }
 
@@ -32,7 +32,7 @@ TEST_P(QualityNormalising, StoredQualityIsShownAndAppliedAsLowMediumOrHigh) {
   sl::Prefs::setInt("CurrentQualitySettings", GetParam().stored);
   openMenu();
   click("Canvas/MainMenu/Settings");
-  EXPECT_EQ(menus::graphicsQuality(), GetParam().applied);
+  EXPECT_EQ(sl::QualityLevels::global().current(), GetParam().applied);
   EXPECT_EQ(sl::Prefs::getInt("CurrentQualitySettings", -1), GetParam().applied);
   EXPECT_EQ(SettingPannel::CurrentQualitySettings(), GetParam().applied);
 }
@@ -46,12 +46,12 @@ TEST_F(MenuTest, ChangeVolumeStoresAndAppliesTheSliderValueAndReopeningShowsIt) 
   click("Canvas/MainMenu/Settings");
   volume(engine)->setValue(0.25f);  // the slider's bound call runs ChangeVolume
   EXPECT_FLOAT_EQ(sl::Prefs::getFloat("CurrentVolume", -1), 0.25f);
-  EXPECT_FLOAT_EQ(menus::masterVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(sl::SoundPlayer::masterVolume(), 0.25f);
   click("Canvas/Settings/Back");
   volume(engine)->setValueWithoutNotify(0.9f);  // moved while hidden, never stored
   click("Canvas/MainMenu/Settings");
   EXPECT_FLOAT_EQ(volume(engine)->value(), 0.25f);
-  EXPECT_FLOAT_EQ(menus::masterVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(sl::SoundPlayer::masterVolume(), 0.25f);
 }
 
 TEST_F(MenuTest, QualityButtonsStoreAndApplyTheirLevel) {
@@ -61,7 +61,7 @@ TEST_F(MenuTest, QualityButtonsStoreAndApplyTheirLevel) {
   for (const auto& c : cases) {
     click(std::string("Canvas/Settings/") + c.button);
     EXPECT_EQ(sl::Prefs::getInt("CurrentQualitySettings", -1), c.level) << c.button;
-    EXPECT_EQ(menus::graphicsQuality(), c.level) << c.button;
+    EXPECT_EQ(sl::QualityLevels::global().current(), c.level) << c.button;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "menu_fixture.h"
+#include "support/disk_full.h"
 
 namespace menus::test {
 namespace {
@@ -12,7 +13,7 @@ TEST_F(MenuTest, FirstRunShowsVehicleZeroThenStepsToAPricedLockedVehicle) {
   openShowroom();
   VehicleSelection* vs = showroom();
   ASSERT_NE(vs, nullptr);
-  EXPECT_EQ(menus::graphicsQuality(), VehicleSelection::kShowroomQuality);
+  EXPECT_EQ(sl::QualityLevels::global().current(), VehicleSelection::kShowroomQuality);
   EXPECT_FALSE(shown(at("NotEnoughCoins")));
   EXPECT_TRUE(shown(at("Play")));
   EXPECT_FALSE(shown(at("Buy")));
@@ -84,6 +85,44 @@ TEST_F(MenuTest, TooFewCoinsShowsTheMessageAndChangesNothing) {
   EXPECT_TRUE(shown(at("Buy")));
   click(at("NotEnoughCoins/Ok"));
   EXPECT_FALSE(shown(at("NotEnoughCoins")));
+}
+
+TEST_F(MenuTest, APurchaseThatCannotBeStoredTakesNoCoinsAndUnlocksNothing) {
+  PlayerPrefsHandler::Coins = 800;
+  openShowroom();
+  VehicleSelection* vs = showroom();
+  click(at("Next"));
+  {
+    sl::test::DiskFull full;
+    ASSERT_TRUE(full.ok());
+    click(at("Buy"));
+  }
+  EXPECT_EQ(PlayerPrefsHandler::Coins, 800);
+  EXPECT_FALSE(sl::Prefs::has("VehiclePurchaseIndex1"));
+  EXPECT_FALSE(VehicleSelection::unlockVehicleFlag[1]);
+  EXPECT_TRUE(shown(at("Buy")));
+  EXPECT_FALSE(sl::Log::contains("congratx"));
+  // Once the disk takes writes again, the same button buys it.
+  click(at("Buy"));
+  EXPECT_EQ(PlayerPrefsHandler::Coins, 300);
+  EXPECT_EQ(sl::Prefs::getInt("VehiclePurchaseIndex1", 0), 1);
+  EXPECT_EQ(vs->UserCurrentVehicle, 1);
+}
+
+TEST_F(MenuTest, ANegativePriceOrIncrementIsRefused) {
+  PlayerPrefsHandler::Coins = 100;
+  openShowroom();
+  VehicleSelection* vs = showroom();
+  vs->vehiclesPrice[1] = -500;
+  click(at("Next"));
+  click(at("Buy"));
+  EXPECT_EQ(PlayerPrefsHandler::Coins, 100);
+  EXPECT_FALSE(VehicleSelection::unlockVehicleFlag[1]);
+  EXPECT_TRUE(sl::Log::contains("Purchase: price of vehicle 1 -500 is negative; refused"));
+  vs->incrementCoins(-50);
+  EXPECT_EQ(PlayerPrefsHandler::Coins, 100);
+  vs->incrementCoins(2147483647);
+  EXPECT_EQ(PlayerPrefsHandler::Coins, 2147483647);
 }
 
 TEST_F(MenuTest, SteppingToALockedVehicleKeepsTheLastUnlockedOneAsTheChoice) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/core/content.h"
 #include "probe.h"
@@ -126,6 +127,45 @@ TEST_F(Scenes, MalformedJsonIsReportedByFileName) {
   engine.content().setRoot(dir);
   EXPECT_FALSE(engine.loadSceneNow("Menu"));
   EXPECT_NE(Log::lines().back().text.find("scenes/Menu.json: not valid JSON"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// A file nested far deeper than any scene (30,000 objects, read from disk as
+// a player's damaged content would be), and a nest built through template
+// copies: both are named load errors, and the old scene stays.
+TEST_F(Scenes, ObjectsNestedPastTheLimitAreALoadErrorNotACrash) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sl_deep_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::filesystem::create_directories(dir / "deep");
+  {
+    std::ofstream(dir / "scenes" / "index.json") << R"({"scenes": ["Play", "Deep", "Chain"]})";
+    std::ofstream(dir / "scenes" / "Play.json") << R"({"objects": [{"name": "Level"}]})";
+    std::ofstream deep(dir / "scenes" / "Deep.json");
+    deep << R"({"objects": [)";
+    for (int i = 0; i < 30000; ++i) deep << R"({"name": "N", "children": [)";
+    for (int i = 0; i < 30000; ++i) deep << "]}";
+    deep << "]}";
+    // 20 templates, each 20 objects deep, each holding the next: 400 deep.
+    for (int t = 0; t < 20; ++t) {
+      std::ofstream part(dir / "deep" / ("t" + std::to_string(t) + ".json"));
+      for (int i = 0; i < 20; ++i) part << R"({"name": "P", "children": [)";
+      if (t + 1 < 20) part << R"({"template": "deep/t)" << t + 1 << R"("})";
+      for (int i = 0; i < 20; ++i) part << "]}";
+    }
+    std::ofstream(dir / "scenes" / "Chain.json") << R"({"objects": [{"template": "deep/t0"}]})";
+  }
+  for (const char* p : {"scenes/index", "scenes/Play"}) engine.content().forget(p);
+  engine.content().setRoot(dir);
+  ASSERT_TRUE(engine.loadSceneNow("Play"));
+  for (const char* scene : {"Deep", "Chain"}) {
+    engine.loadScene(scene);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(engine.sceneName(), "Play") << scene << ": the old scene stays";
+    EXPECT_NE(engine.find("Level"), nullptr);
+    const std::string last = Log::lines().back().text;
+    EXPECT_NE(last.find("objects nest deeper than 256 levels"), std::string::npos) << last;
+  }
+  EXPECT_NE(Log::lines().back().text.find("deep/t12.json"), std::string::npos) << "the file where the limit is passed";
   std::filesystem::remove_all(dir);
 }
 

@@ -77,7 +77,7 @@ TEST(MeshBuilders, MergeMovesPartsAndKeepsOutsideOutMirrored) {
 }
 
 TEST(MeshBuilders, ByKindNamesTheBuildersAndUnknownIsEmpty) {
-  for (const char* k : {"box", "wedge", "cylinder", "sphere", "plane", "quad", "curvedRamp"})
+  for (const char* k : {"box", "wedge", "cylinder", "sphere", "plane", "quad"})
     EXPECT_FALSE(meshes::byKind(k, {1, 1, 1}).empty()) << k;
   EXPECT_TRUE(meshes::byKind("teapot", {1, 1, 1}).empty());
 }

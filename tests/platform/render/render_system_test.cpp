@@ -72,7 +72,7 @@ constexpr const char* kStreet = R"([
    "components": [{"type": "Camera", "fieldOfView": 60}]},
   {"name": "Sun", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
   {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [400, 0, 400],
-                                     "texture": "checker", "textureScale": [0.25, 0.25]}]},
+                                     "texture": "textures/checker.png", "textureScale": [0.25, 0.25]}]},
   {"name": "Box", "transform": {"position": [0, 2, 0]},
    "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2], "color": [0.9, 0.05, 0.05]}]},
   {"name": "Twin", "transform": {"position": [30, 2, 30]},
@@ -206,7 +206,7 @@ TEST_F(RenderScene, ParticleEffectsPlayStopAndDraw) {
 
 TEST_F(RenderScene, NamedTexturesStayInsideTheContentFolder) {
   load("[]");
-  EXPECT_TRUE(system->texture("checker"));
+  EXPECT_TRUE(system->texture("textures/checker.png"));
   std::size_t mark = Log::total();
   EXPECT_FALSE(system->texture("../../etc/passwd"));
   EXPECT_FALSE(system->texture("/etc/hostname"));

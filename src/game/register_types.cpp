@@ -1,0 +1,31 @@
+#include "game/register_types.h"
+
+#include "flow/flow_types.h"
+#include "menus/menus_types.h"
+#include "platform/audio/audio_source.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/physics/physics_system.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/ui_types.h"
+#include "platform/vehicle/vehicle_types.h"
+#include "play/play_types.h"
+#include "profile/register.h"
+
+namespace game {
+
+void registerGameTypes() {
+  // The engine layer's components.
+  sl::registerAudioTypes();
+  sl::registerNavTypes();
+  sl::registerRenderTypes();
+  sl::ui::registerUiTypes();
+  sl::registerPhysicsTypes();
+  sl::registerVehicleTypes();
+  // The game, one subsystem a line.
+  sl::registerProfileTypes();
+  flow::registerFlowTypes();
+  menus::registerMenusTypes();
+  play::registerPlayTypes();
+}
+
+}  // namespace game
