@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core libcpp-httplib-dev libnotify-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

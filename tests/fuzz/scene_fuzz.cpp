@@ -1,28 +1,18 @@
 // Fuzz target: the scene and template reader. Each input is the text of a
-// file, read as a scene and as a template, with the engine layer's own
-// component types registered and one template in memory to refer to. A bad
-// file must end in a load error; anything else escaping the reader, or a
-// crash, is a fault.
+// file, read as a scene and as a template, with every type the game's content
+// may name registered and one template in memory to refer to. A bad file must
+// end in a load error; anything else escaping the reader, or a crash, is a
+// fault.
 #include <cstdint>
 
-#include "platform/audio/audio_source.h"
+#include "game/register_types.h"
 #include "platform/core/content.h"
-#include "platform/nav/nav_agent.h"
-#include "platform/physics/physics_system.h"
-#include "platform/render/render_types.h"
-#include "platform/ui/ui_types.h"
-#include "platform/vehicle/vehicle_types.h"
 
 namespace {
 
 sl::Content& content() {
   static sl::Content* c = [] {
-    sl::registerAudioTypes();
-    sl::registerNavTypes();
-    sl::registerRenderTypes();
-    sl::ui::registerUiTypes();
-    sl::registerPhysicsTypes();
-    sl::registerVehicleTypes();
+    game::registerGameTypes();
     auto* c = new sl::Content;
     c->setRoot("/nonexistent-fuzz-content");  // every file comes from memory
     c->put("templates/prop", sl::Json::parse(R"({"name": "Prop", "transform": {"position": [0, 1, 0]},
