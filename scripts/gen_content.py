@@ -959,10 +959,40 @@ def write_scene():
         label("Hint", "Watch a video to get your hearts back", [0.5, 0.5], [0.5, 0.5], [0, -70], [600, 40],
               fsize=24),
         button("GiveUp", "MAIN MENU", [0, -150], [300, 70], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
-    rate = panel("RateUsPanel", "ENJOYING STUNTLINE?", comps=[back_action(gc_call("RateUsClose"))], children=[
-        label("Message", "Tell us with a rating!", [0.5, 0.5], [0.5, 0.5], [0, 50], [560, 50], fsize=30),
-        button("Later", "LATER", [-110, -80], [200, 76], gc_call("RateUsClose"), color=BUTTON_ALT),
-        button("Rate", "RATE", [110, -80], [200, 76], gc_call("RateUsClose"))], size=(600, 380))
+    # The rating panel after a win of the fourth level: five star buttons,
+    # each lighting its "Lit" star; rate and later show once a star is
+    # chosen; the thank-you covers the card until the panel closes.
+    rate_path = "Canvas/RateUsPanel"
+
+    def rate_call(op, arg=None):
+        return [call(rate_path, "RateUsPannelHandler", op, arg)]
+
+    def star(i):
+        b = obj("Star%d" % i, comps=[rect([0.5, 0.5], [0.5, 0.5], [-160 + 80 * (i - 1), 40], [76, 76]),
+                                     image([0, 0, 0, 0]), {"type": "Button", "onClick": rate_call("StarClicked", i)}],
+                children=[label("Dim", "\u2605", [0, 0], [1, 1], [0, 0], [0, 0], fsize=64, color=[0.3, 0.34, 0.45, 1]),
+                          label("Lit", "\u2605", [0, 0], [1, 1], [0, 0], [0, 0], fsize=64, color=YELLOW, active=False)])
+        return b
+
+    def hidden(o):
+        o["active"] = False
+        return o
+
+    thanks = obj("Thanks", active=False, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), image(PANEL, raycastTarget=True)],
+                 children=[label("Title", "THANK YOU!", [0.5, 0.5], [0.5, 0.5], [0, 30], [540, 80], fsize=52,
+                                 color=YELLOW, bold=True),
+                           label("Body", "Your rating keeps us building ramps.", [0.5, 0.5], [0.5, 0.5], [0, -40],
+                                 [540, 40], fsize=26)])
+    rate_handler = {"type": "RateUsPannelHandler",
+                    "stars": [ref(rate_path + "/Card/Star%d/Lit" % i) for i in range(1, 6)],
+                    "rateUsButton": ref(rate_path + "/Card/Rate"), "notNowButton": ref(rate_path + "/Card/Later"),
+                    "thanksToRateUsWindow": ref(rate_path + "/Card/Thanks")}
+    rate = panel("RateUsPanel", "ENJOYING STUNTLINE?", comps=[rate_handler, back_action(rate_call("NotNowButtonClicked"))],
+                 children=[star(i) for i in range(1, 6)] + [
+        label("Message", "Tap the stars to rate the game", [0.5, 0.5], [0.5, 0.5], [0, -30], [560, 40], fsize=24),
+        hidden(button("Later", "LATER", [-130, -110], [220, 76], rate_call("NotNowButtonClicked"), color=BUTTON_ALT)),
+        hidden(button("Rate", "RATE", [130, -110], [220, 76], rate_call("RateUsButtonClicked"))),
+        thanks], size=(640, 420))
     loading = obj("LoadingPanel", active=False, comps=[
         rect([0, 0], [1, 1], [0, 0], [0, 0]), image([0.05, 0.06, 0.1, 1]), back_action([]),
         {"type": "SceneLoader", "sceneName_s": "GamePlay", "loadingBar_I": ref("Canvas/LoadingPanel/Bar/Fill"),
@@ -1003,14 +1033,16 @@ def write_scene():
     objects = [
         obj("Main Camera", tag="MainCamera", pos=[0, 4, -8], comps=[
             {"type": "Camera", "depth": 0, "fieldOfView": 60, "farClip": 1500},
-            {"type": "FollowCamera", "followHeight": 2.8, "followDistance": 7, "damping": 4, "lookHeight": 1},
-            {"type": "ChaseCameraView"}], children=[
+            {"type": "FollowCamera", "targetTag": "Player", "followHeight": 2.8, "followDistance": 7, "damping": 4,
+             "lookHeight": 1},
+            {"type": "ChaseCameraView", "targetTag": "Player"}], children=[
             obj("SpeedLines", pos=[0, 0, 6], comps=[particles([1, 1, 1, 0.8], [1, 1, 1, 0], rate=80, lifetime=0.3, speed=-25,
                                                                 spread=50, size=(0.08, 0.02))])]),
         obj("ProgressCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[
             {"type": "Camera", "depth": 1, "fieldOfView": 50, "farClip": 600, "clearMode": 1,
              "clearColor": [0.1, 0.14, 0.22, 1], "viewportPosition": [0.015, 0.56], "viewportSize": [0.17, 0.26]},
-            {"type": "FollowCamera", "followHeight": 110, "followDistance": 1, "damping": 6, "lookHeight": 0}]),
+            {"type": "FollowCamera", "targetTag": "Player", "followHeight": 110, "followDistance": 1, "damping": 6,
+             "lookHeight": 0}]),
         obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}]),
         obj("DataContainer", comps=[{"type": "Data_Container"}]),
         obj(GC, comps=[

@@ -83,6 +83,10 @@ AUTOPLAY_DELAY = 0.6
 # Fallback showroom when the template list is missing: the vehicle models.
 FALLBACK_MODELS = ["vehicles/sport.glb", "vehicles/monster_truck.glb", "vehicles/quad.glb", "vehicles/buggy.glb"]
 
+# The store's list of the studio's other games, opened by the main menu's
+# "more games" button.
+MORE_GAMES_LINK = "https://play.google.com/store/apps/developer?id=Stuntline+Games"
+
 PRIVACY_TEXT = (
     "Stuntline keeps your progress, coins and settings on this device only. "
     "Ads are shown by our advertising partner, which may use your device's "
@@ -238,9 +242,21 @@ def veh(op):
     return [call(VS, "VehicleSelection", op)]
 
 
+def store_button(name, caption, handler, pos, amin, color):
+    # Its handler finds the button on its own object and adds the store link
+    # to its clicks, so the button binds nothing itself.
+    b = button(name, caption, pos, [250, 64], [], color=color, fsize=24, amin=amin)
+    b["components"].append(handler)
+    return b
+
+
 def main_menu_panel():
     w = 460
+    more_games = {"type": "MoreGamesButtonHandler", "MoreGamesLink": MORE_GAMES_LINK}
     return panel("MainMenu", active=True, backdrop=False, comps=[back_action(mm("QuitButtonClicked"))], children=[
+        store_button("MoreGames", "MORE GAMES", more_games, [150, 56], (0, 0), PURPLE),
+        store_button("RateOnStore", "\u2605 RATE ON STORE", {"type": "RateUsButtonHandler"}, [-150, 56], (1, 0),
+                     BLUE),
         card("STUNTLINE", [560, 600], title_size=64, children=[
             label("Subtitle", "CAR STUNTS", [0, 188], [480, 34], fsize=24, color=WHITE, bold=True),
             button("Play", "PLAY", [0, 110], [w, 88], mm("PlayButtonClick"), color=GREEN, fsize=44),
@@ -401,15 +417,34 @@ def privacy_panels():
 
 
 def rate_panel():
-    # The stars, rate and not-now controls of the rating panel; "not now"
-    # closes the panel through a panel switch.
-    hide = [call(RU, "PanelSwitch", "Hide")]
-    stars = [label("Star%d" % (i + 1), "\u2605", [-160 + 80 * i, 50], [76, 76], fsize=64, color=GOLD)
+    # The rating panel: five star buttons, each lighting its "Lit" star (the
+    # handler's stars); rate and not-now show once a star is chosen; the
+    # thank-you covers the card for the 2 s before the panel closes.
+    def rp(op, arg=None):
+        return [call(RU, "RateUsPannelHandler", op, arg)]
+
+    stars = [button("Star%d" % (i + 1), None, [-160 + 80 * i, 50], [76, 76], rp("StarClicked", i + 1),
+                    color=[0, 0, 0, 0], after=[
+                        label("Dim", "\u2605", [0, 0], [0, 0], fsize=64, color=[0.3, 0.34, 0.45, 1],
+                              amin=(0, 0), amax=(1, 1)),
+                        label("Lit", "\u2605", [0, 0], [0, 0], fsize=64, color=GOLD, amin=(0, 0), amax=(1, 1),
+                              active=False)])
              for i in range(5)]
-    return panel("RateUs", comps=[{"type": "PanelSwitch", "target": ref(RU)}, back_action(hide)], children=[
+    handler = {"type": "RateUsPannelHandler",
+               "stars": [ref(RU + "/Card/Star%d/Lit" % (i + 1)) for i in range(5)],
+               "rateUsButton": ref(RU + "/Card/Rate"),
+               "notNowButton": ref(RU + "/Card/NotNow"),
+               "thanksToRateUsWindow": ref(RU + "/Card/Thanks")}
+    thanks = obj("Thanks", active=False, comps=[FILL(), image(CARD, raycastTarget=True)], children=[
+        label("Title", "THANK YOU!", [0, 40], [560, 80], fsize=52, color=YELLOW, bold=True),
+        label("Body", "Your rating keeps us building ramps.", [0, -40], [560, 40], fsize=26)])
+    return panel("RateUs", comps=[handler, back_action(rp("NotNowButtonClicked"))], children=[
         card("ENJOYING STUNTLINE?", [660, 420], title_size=38, children=stars + [
-            label("Body", "Tell other drivers in the store!", [0, -30], [580, 40], fsize=24),
-            button("NotNow", "NOT NOW", [0, -130], [260, 72], hide, color=GREY)])])
+            label("Body", "Tap the stars to rate the game", [0, -30], [580, 40], fsize=24),
+            button("NotNow", "NOT NOW", [-150, -130], [260, 72], rp("NotNowButtonClicked"), color=GREY,
+                   active=False),
+            button("Rate", "RATE", [150, -130], [260, 72], rp("RateUsButtonClicked"), color=GREEN, active=False),
+            thanks])])
 
 
 def quit_panel():
@@ -477,6 +512,10 @@ def write_scene():
                 "levelPlayButton": ref(LS + "/Card/Play"),
                 "blockers": [ref(C + "/ShortLoading"), ref(VS + "/NotEnoughCoins"), ref(C + "/LoadingScreen")]}
     menu = obj(MENU, comps=[controller, autoplay])
+    # Kept across scene loads: the scheduler with the manager that sets it up,
+    # and the caller that schedules the day's reminders once per run.
+    notifications = obj("Notifications", comps=[{"type": "NotificationScheduler"}, {"type": "NotificationManager"}])
+    retention = obj("RetentionCaller", comps=[{"type": "DailyRetentionCaller"}])
 
     canvas = obj(C, comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "match": 0.5}], children=[
         main_menu_panel(),
@@ -490,7 +529,8 @@ def write_scene():
         store_panel(),
         *loading_overlays(),
     ])
-    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, menu, canvas]})
+    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, menu, notifications, retention,
+                                          canvas]})
     return models
 
 

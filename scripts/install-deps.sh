@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev
   fonts-dejavu-core libcpp-httplib-dev libnotify-dev libtinygltf-dev
+  libglib2.0-dev dbus-daemon tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev

@@ -13,10 +13,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/notify/notification_delivery.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/click.h"
 #include "flow/scene_names.h"
+#include "game/content_lookup.h"
 #include "game/register_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
@@ -35,9 +37,25 @@ const std::vector<RunLayerStarter> kLayers = {
 
 constexpr double kFixedStep = 1.0 / 60.0;
 
-std::filesystem::path contentRoot() {
-  if (const char* env = std::getenv("STUNTLINE_CONTENT_DIR"); env && *env) return env;
-  return STUNTLINE_CONTENT_DIR;
+// The running program, for the timers that show notifications while the
+// game is closed ("" when the system does not say).
+std::filesystem::path ownExecutable() {
+  std::error_code ec;
+  std::filesystem::path p = App::executablePath(nullptr);
+  return std::filesystem::is_regular_file(p, ec) ? p : std::filesystem::path();
+}
+
+// --notifications: the profile's pending notifications, one JSON line.
+int printPendingNotifications(const RunOptions& o) {
+  std::filesystem::path dir = o.profileDir.empty() ? PrefStore::defaultProfileDir() : o.profileDir;
+  std::string error;
+  auto store = PrefStore::open(dir, error);
+  if (!store) {
+    std::cerr << "stuntline: " << error << "\n";
+    return 1;
+  }
+  std::cout << NotificationDelivery::pendingJson(*store).dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+  return 0;
 }
 
 void loadInputSettings(Engine& engine) {
@@ -68,6 +86,8 @@ class Run {
       return 1;
     }
     Prefs::use(std::move(store));
+    NotificationDelivery::start({App::name(), App::identifier(), opt_.contentRoot / "icons", dir, ownExecutable()});
+    registerNotificationCommands();
     // A write that fails from now on is told to the player on the screen.
     saveNotice_ = std::make_unique<SaveFailureNotice>(engine_);
 
@@ -189,6 +209,9 @@ class Run {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A timer of the user's service manager showing a notification.
+  if (argc > 1 && std::string(argv[1]) == "--deliver-notification")
+    return runHandedOffDelivery(std::vector<std::string>(argv + 2, argv + argc));
   bool help = false;
   std::string error;
   auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), help, error);
@@ -200,10 +223,30 @@ int main(int argc, char** argv) {
     std::cerr << "stuntline: " << error << "\n" << kUsage;
     return 2;
   }
-  options->contentRoot = contentRoot();
+  options->contentRoot = game::findContent(options->contentDir, App::executablePath(argv[0]), game::thisBuild(), error);
+  if (options->contentRoot.empty()) {
+    std::cerr << "stuntline: " << error << "\n";
+    return 1;
+  }
+  if (options->version) {
+    // The version is the content's, as the game reports it everywhere.
+    if (!App::loadSettings(options->contentRoot) || App::version().empty()) {
+      std::cerr << "stuntline: no version in " << (options->contentRoot / "settings" / "app.json").string() << "\n";
+      return 1;
+    }
+    std::cout << "stuntline " << App::version() << "\n";
+    return 0;
+  }
   // A run opens on the menus unless --scene names another scene.
   if (options->scene.empty()) options->scene = flow::kMenuScene;
-  Run run(*options);
-  if (int rc = run.start(); rc >= 0) return rc;
-  return run.play();
+  if (options->notifications) return printPendingNotifications(*options);
+  int rc = 0;
+  {
+    Run run(*options);
+    rc = run.start();
+    if (rc < 0) rc = run.play();
+  }
+  // The notifications handed to the service manager are all there before the game ends.
+  NotificationDelivery::stop();
+  return rc;
 }

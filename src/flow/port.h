@@ -19,8 +19,8 @@
 //     return port;
 //   }
 //
-// The port's base class does nothing and finds nothing, so every step that
-// needs a missing platform piece simply does not happen.
+// The subsystem's port class itself does nothing and finds nothing, so with
+// a port that leaves a step out, the step simply does not happen.
 namespace flow {
 
 template <class Interface>

@@ -1,5 +1,6 @@
 #include "game/register_types.h"
 
+#include "cameras/cameras_types.h"
 #include "flow/flow_types.h"
 #include "menus/menus_types.h"
 #include "platform/audio/audio_source.h"
@@ -10,6 +11,7 @@
 #include "platform/vehicle/vehicle_types.h"
 #include "play/play_types.h"
 #include "profile/register.h"
+#include "promotion/promotion_types.h"
 
 namespace game {
 
@@ -26,6 +28,8 @@ void registerGameTypes() {
   flow::registerFlowTypes();
   menus::registerMenusTypes();
   play::registerPlayTypes();
+  cameras::registerCamerasTypes();
+  promotion::registerPromotionTypes();
 }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #pragma once
 // PanelSwitch: shows or hides one panel from a button, for the panels whose
-// own screen behaviour has no closing operation (the rate-us panel's
-// "not now" until its handler takes over). A missing target makes the
-// step not happen.
+// own screen behaviour has no closing operation (the privacy warning). A
+// missing target makes the step not happen.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_registry.h"

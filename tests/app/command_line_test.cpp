@@ -6,7 +6,8 @@ TEST(CommandLine, ParsesEveryOption) {
   bool help = false;
   std::string error;
   auto o = sl::parseCommandLine({"--headless", "--autoplay", "--profile", "/tmp/p", "--seed", "42", "--offline",
-                                 "--script", "-", "--scene", "GamePlay", "--frames", "10", "--screenshot", "a.png"},
+                                 "--script", "-", "--scene", "GamePlay", "--frames", "10", "--screenshot", "a.png",
+                                 "--notifications"},
                                 help, error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -18,11 +19,13 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o->scene, "GamePlay");
   EXPECT_EQ(o->frames, 10);
   EXPECT_EQ(o->screenshot, "a.png");
+  EXPECT_TRUE(o->notifications);
   EXPECT_FALSE(help);
   o = sl::parseCommandLine({}, help, error);
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->scene.empty());  // the executable opens the game's own first scene
   EXPECT_FALSE(o->headless);
+  EXPECT_FALSE(o->notifications);
 }
 
 TEST(CommandLine, RejectsBadArguments) {

@@ -270,6 +270,17 @@ TEST_F(ConsoleTest, HooksOfLaterLayers) {
     return false;
   });
   EXPECT_EQ(error("screenshot /x.png"), "cannot write /x.png");
+
+  // A command of a later layer answers its value, or its failure's text.
+  sl::Console::addCommand("echo", [](std::string_view args) {
+    if (args.empty()) throw std::runtime_error("nothing to echo");
+    return sl::Json(std::string(args));
+  });
+  EXPECT_EQ(value("echo a b"), "a b");
+  EXPECT_NE(error("echo").find("nothing to echo"), std::string::npos);
+  sl::Console::addCommand("quit", [](std::string_view) { return sl::Json("not the real quit"); });
+  EXPECT_TRUE(run("quit")["ok"].get<bool>());
+  EXPECT_TRUE(console.finished());
 }
 
 TEST_F(ConsoleTest, AStreamRunsOnPastErrorsAndStopsAtQuit) {

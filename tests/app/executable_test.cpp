@@ -97,6 +97,21 @@ TEST_F(ExecutableTest, BadCommandLinesAndMissingScenesDoNotCrash) {
   }
 }
 
+TEST_F(ExecutableTest, TellsTheContentsVersionAndRefusesAFolderWithoutContent) {
+  std::ifstream app(std::string(STUNTLINE_CONTENT_DIR) + "/settings/app.json");
+  const std::string version = nlohmann::json::parse(app).at("version").get<std::string>();
+  Result r = runGame("--version", "");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "stuntline " + version + "\n");
+  // A --content folder without content is an error, for --version as for a run.
+  r = runGame("--content /nonexistent --version", "");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  r = runGame(profileArg() + " --content /nonexistent --script -", "scene\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.replies.empty()) << r.out;
+}
+
 namespace {
 
 bool isRed(sl::Pixel p) { return p.r > 120 && p.g < 60 && p.b < 60; }
@@ -112,9 +127,12 @@ class StreetRun : public ExecutableTest {
     shots = profile / "shots";
     fs::create_directories(shots);
   }
-  std::string env() const { return "STUNTLINE_CONTENT_DIR='" + content.string() + "'"; }
+  // The street content and a profile of this test, then the scene.
+  std::string base() const {
+    return "--content '" + content.string() + "' --profile '" + (profile / "store").string() + "' ";
+  }
   Result run(const std::string& args, const std::string& script) {
-    return runGame("--profile '" + (profile / "store").string() + "' --scene Street " + args, script, env());
+    return runGame(base() + "--scene Street " + args, script);
   }
   // What a picture of the street shows: the red box in the middle, the sky
   // at the top, the green button at the bottom left.
@@ -160,8 +178,7 @@ TEST_F(StreetRun, ScreenshotAfterFramesThenExit) {
 TEST_F(StreetRun, AFirstSceneThatCannotBeLoadedFailsTheHeadlessRun) {
   std::ofstream(content / "scenes" / "index.json") << R"({"scenes": ["Street", "Broken"]})";
   std::ofstream(content / "scenes" / "Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
-  Result r = runGame("--headless --profile '" + (profile / "store").string() + "' --scene Broken --script -", "scene\n",
-                     env());
+  Result r = runGame(base() + "--headless --scene Broken --script -", "scene\n");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.replies.empty()) << r.out;
   EXPECT_EQ(run("--headless --frames 1", "").exitCode, 0) << "the good scene of the same content runs";
@@ -182,8 +199,7 @@ TEST_F(StreetRun, ConsolePointerAndEscapeReachTheUi) {
 }
 
 TEST_F(StreetRun, NoDisplayMeansAClearFailureNotAHang) {
-  Result r = runGame("--profile '" + (profile / "store").string() + "' --scene Street --frames 1", "",
-                     "env -u DISPLAY -u WAYLAND_DISPLAY " + env());
+  Result r = runGame(base() + "--scene Street --frames 1", "", "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(r.exitCode, 1);
 }
 
@@ -206,9 +222,9 @@ TEST_F(StreetRun, WindowOpensRunsFramesTakesAScreenshotAndCloses) {
 
 TEST_F(StreetRun, WithoutEglTheHeadlessRunGoesOnAndScreenshotsFail) {
   // No EGL vendor library can be found: no offscreen context.
-  Result r = runGame("--headless --profile '" + (profile / "store").string() + "' --scene Street --script -",
+  Result r = runGame(base() + "--headless --scene Street --script -",
                      "screenshot " + (shots / "none.png").string() + "\nframes 2\nget Canvas/Status Text text\n",
-                     "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json " + env());
+                     "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json");
   EXPECT_EQ(r.exitCode, 0);
   ASSERT_EQ(r.replies.size(), 3u) << r.out;
   EXPECT_EQ(r.replies[0]["ok"], false);

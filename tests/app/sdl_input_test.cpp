@@ -8,6 +8,7 @@
 #include "platform/app/sdl_event_feed.h"
 #include "platform/core/content.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/input/input_state.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key_codes.h"
@@ -138,11 +139,46 @@ TEST_F(SdlFeed, GamepadDrivesTheAxesAndGivesThemBackAtRest) {
   input.beginFrame();
   EXPECT_FLOAT_EQ(input.axis("Horizontal"), 1);
 
+}
+
+TEST_F(SdlFeed, GamepadButtonsPressTheKeysTheSettingsGiveThem) {
+  // Unset, only B and Start do something: they go back.
   feed.handle(padButton(SDL_CONTROLLER_BUTTON_A, true));
   feed.handle(padButton(SDL_CONTROLLER_BUTTON_START, true));
   input.beginFrame();
-  EXPECT_TRUE(input.keyPressed(keys::N));
   EXPECT_TRUE(input.keyPressed(keys::Escape));
+  EXPECT_FALSE(input.keyPressed(keys::N));
+  feed.handle(padButton(SDL_CONTROLLER_BUTTON_A, false));
+  feed.handle(padButton(SDL_CONTROLLER_BUTTON_START, false));
+
+  // The game's own settings file gives A and X their keys.
+  Content content;
+  content.setRoot(STUNTLINE_CONTENT_DIR);
+  feed.applySettings(content.json("settings/input"));
+  EXPECT_EQ(feed.buttonKey(SDL_CONTROLLER_BUTTON_A), keys::N);
+  EXPECT_EQ(feed.buttonKey(SDL_CONTROLLER_BUTTON_X), keys::Space);
+  feed.handle(padButton(SDL_CONTROLLER_BUTTON_A, true));
+  input.beginFrame();
+  EXPECT_TRUE(input.keyPressed(keys::N));
+  feed.handle(padButton(SDL_CONTROLLER_BUTTON_A, false));
+  input.beginFrame();
+  EXPECT_TRUE(input.keyReleased(keys::N));
+
+  // Bad entries are skipped with an error line; the good ones and the
+  // earlier values stay.
+  Log::clear();
+  feed.applySettings(Json::parse(R"({"gamepadDeadZone": "wide", "gamepadButtons":
+      {"y": 114, "dpup": 32, "nosuchbutton": 32, "a": 9999, "x": "space"}})"));
+  EXPECT_EQ(feed.buttonKey(SDL_CONTROLLER_BUTTON_Y), keys::letter('r'));
+  EXPECT_EQ(feed.buttonKey(SDL_CONTROLLER_BUTTON_DPAD_UP), keys::None) << "the D-pad drives the axes";
+  EXPECT_EQ(feed.buttonKey(SDL_CONTROLLER_BUTTON_A), keys::N);
+  EXPECT_EQ(feed.buttonKey(SDL_CONTROLLER_BUTTON_X), keys::Space);
+  EXPECT_FLOAT_EQ(feed.deadZone(), SdlEventFeed::kDefaultDeadZone);
+  std::size_t errors = 0;
+  for (const LogLine& l : Log::lines()) errors += l.level == LogLevel::Error && l.text.rfind("settings/input: ", 0) == 0;
+  EXPECT_EQ(errors, 5u) << "the dead zone and four buttons";
+  feed.applySettings(Json::parse(R"({"gamepadButtons": [1, 2]})"));
+  EXPECT_EQ(feed.buttonKey(SDL_CONTROLLER_BUTTON_A), keys::N);
 }
 
 // The UI as a run plays it, on the street scene (no drawing).

@@ -74,8 +74,7 @@ TEST_F(DataContainerTest, OperationsAndClassWideValuesByName) {
 }
 
 TEST(GameSettingsAsset, TheRecordTheSoundPlayerReads) {
-  const char* root = std::getenv("STUNTLINE_CONTENT_DIR");
-  std::ifstream in(std::string(root ? root : STUNTLINE_CONTENT_DIR) + "/data/GameSettings.json");
+  std::ifstream in(std::string(STUNTLINE_CONTENT_DIR) + "/data/GameSettings.json");
   ASSERT_TRUE(in);
   sl::Json j = sl::Json::parse(in, nullptr, false);
   ASSERT_TRUE(j.is_object());

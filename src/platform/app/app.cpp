@@ -42,7 +42,8 @@ bool App::loadSettings(const std::filesystem::path& contentRoot) {
     return false;
   }
   AppSettings s = state().settings;
-  for (auto [key, slot] : {std::pair{"identifier", &s.identifier}, std::pair{"version", &s.version},
+  for (auto [key, slot] : {std::pair{"identifier", &s.identifier}, std::pair{"name", &s.name},
+                           std::pair{"version", &s.version},
                            std::pair{"platform", &s.platform}, std::pair{"storeDetailsPage", &s.storeDetailsPage}}) {
     auto it = j.find(key);
     if (it == j.end()) continue;
@@ -58,6 +59,13 @@ bool App::loadSettings(const std::filesystem::path& contentRoot) {
 
 const AppSettings& App::settings() { return state().settings; }
 void App::setSettings(AppSettings s) { state().settings = std::move(s); }
+
+std::filesystem::path App::executablePath(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self;
+  return std::filesystem::absolute(argv0 ? argv0 : "", ec);
+}
 
 void App::quit() {
   state().quit = true;

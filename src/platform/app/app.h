@@ -15,6 +15,7 @@ namespace sl {
 
 struct AppSettings {
   std::string identifier;
+  std::string name;  // what the desktop shows as the application's name
   std::string version;
   std::string platform = "Linux";
   // The store's web details page; the application id is appended.
@@ -29,8 +30,13 @@ class App {
   static const AppSettings& settings();
   static void setSettings(AppSettings s);
   static const std::string& identifier() { return settings().identifier; }
+  static const std::string& name() { return settings().name; }
   static const std::string& version() { return settings().version; }
   static const std::string& platform() { return settings().platform; }
+
+  // The running executable's file: the system's own record of it, else
+  // `argv0` made absolute.
+  static std::filesystem::path executablePath(const char* argv0);
 
   // Asks the running game to end after the current frame.
   static void quit();

@@ -8,7 +8,8 @@ namespace sl {
 
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
-    "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE] [--help]\n"
+    "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
+    "                 [--content DIR] [--version] [--notifications] [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -17,7 +18,13 @@ const char* const kUsage =
     "  --script FILE|-   run automation console commands from FILE or standard input\n"
     "  --scene NAME      the first scene, a name from the content's scene list (default: the game's first scene)\n"
     "  --frames N        end after N frames (after the script, if one is given; at most 216000)\n"
-    "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n";
+    "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n"
+    "  --content DIR     the game's content folder (default: content/ next to the executable,\n"
+    "                    else the installed content, else the source tree of this build)\n"
+    "  --version         print the game's version and end\n"
+    "  --notifications   print the profile's pending notifications as JSON and end\n"
+    "  --deliver-notification ...  (run by the user's service manager: shows one\n"
+    "                    handed-off notification while the game is closed)\n";
 
 namespace {
 
@@ -43,12 +50,21 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
     };
     if (a == "--help" || a == "-h") {
       help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--content") {
+      auto v = value("a directory");
+      if (!v) return std::nullopt;
+      if (v->empty()) return error = "--content needs a directory", std::nullopt;
+      o.contentDir = *v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--notifications") {
+      o.notifications = true;
     } else if (a == "--profile") {
       auto v = value("a directory");
       if (!v) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@ namespace {
 struct Hooks {
   Console::ClickHandler click;
   Console::ScreenshotHandler screenshot;
+  std::map<std::string, Console::CommandHandler, std::less<>> commands;
 };
 Hooks& hooks() {
   static Hooks h;
@@ -125,6 +127,7 @@ std::string screenshotFileProblem(const std::string& file) {
 
 void Console::setClickHandler(ClickHandler h) { hooks().click = std::move(h); }
 void Console::setScreenshotHandler(ScreenshotHandler h) { hooks().screenshot = std::move(h); }
+void Console::addCommand(const std::string& name, CommandHandler h) { hooks().commands[name] = std::move(h); }
 
 Console::Console(Engine& engine, std::function<void()> runFrame)
     : engine_(engine), runFrame_(std::move(runFrame)), logMark_(0) {
@@ -177,6 +180,7 @@ Json Console::dispatch(const std::string& cmd, std::string_view rest) {
     finished_ = true;
     return ok();
   }
+  if (auto it = hooks().commands.find(cmd); it != hooks().commands.end() && it->second) return ok(it->second(rest));
   throw Failure("unknown command '" + cmd + "'");
 }
 

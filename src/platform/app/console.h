@@ -22,6 +22,9 @@
 //                              replaces no file that is not a PNG picture
 //   quit
 //
+// Layers and platform kinds add commands of their own with addCommand
+// (`notifications`: the pending notifications).
+//
 // PATH is an object path from a scene root ("Canvas/PausePanel"), in the
 // loaded or the kept scene, or "@ClassName" for the object of the first
 // behaviour of that class. COMPONENT "Object" names the object itself
@@ -59,6 +62,12 @@ class Console {
   using ScreenshotHandler = std::function<bool(const std::string& file, std::string& error)>;
   static void setClickHandler(ClickHandler h);
   static void setScreenshotHandler(ScreenshotHandler h);
+  // A command of its own: the handler gets the rest of the line and returns
+  // the reply's value; an exception it throws becomes the reply's error. A
+  // later handler of the same name replaces the earlier one; the built-in
+  // commands cannot be replaced.
+  using CommandHandler = std::function<Json(std::string_view args)>;
+  static void addCommand(const std::string& name, CommandHandler h);
 
   // `runFrame` runs one frame of the game (default: a fixed 1/60 s frame).
   explicit Console(Engine& engine, std::function<void()> runFrame = {});

@@ -105,11 +105,7 @@ void DisplayLayer::readInputSettings() {
   Content& content = engine_.content();
   if (!content.exists("settings/input")) return;
   try {
-    const Json& j = content.json("settings/input");
-    if (auto it = j.find("gamepadDeadZone"); it != j.end()) {
-      if (it->is_number()) feed_->setDeadZone(it->get<float>());
-      else Log::error("settings/input: gamepadDeadZone is not a number; keeping " + std::to_string(feed_->deadZone()));
-    }
+    feed_->applySettings(content.json("settings/input"));
   } catch (const std::exception& e) {
     Log::error(std::string("settings/input: ") + e.what());
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/app/run_ui_system.h"
+#include "platform/core/log.h"
 #include "platform/input/input_state.h"
 #include "platform/input/key_codes.h"
 #include "platform/input/sdl_keys.h"
@@ -21,21 +22,46 @@ int mouseButton(Uint8 sdlButton) {
   }
 }
 
-int padButtonKey(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return keys::N;
-    case SDL_CONTROLLER_BUTTON_X: return keys::Space;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START: return keys::Escape;
-    default: return keys::None;
-  }
+bool isDpad(int button) {
+  return button == SDL_CONTROLLER_BUTTON_DPAD_UP || button == SDL_CONTROLLER_BUTTON_DPAD_DOWN ||
+         button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
 }
 
 float axisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
 
 }  // namespace
 
-SdlEventFeed::SdlEventFeed(InputState& input, RunUiSystem* ui) : input_(input), ui_(ui) {}
+SdlEventFeed::SdlEventFeed(InputState& input, RunUiSystem* ui) : input_(input), ui_(ui) {
+  buttonKeys_.fill(keys::None);
+  buttonKeys_[SDL_CONTROLLER_BUTTON_B] = keys::Escape;
+  buttonKeys_[SDL_CONTROLLER_BUTTON_START] = keys::Escape;
+}
+
+bool SdlEventFeed::setButtonKey(int button, int keyCode) {
+  if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX || isDpad(button) || !keys::valid(keyCode)) return false;
+  buttonKeys_[static_cast<std::size_t>(button)] = keyCode;
+  return true;
+}
+
+void SdlEventFeed::applySettings(const nlohmann::json& j) {
+  if (!j.is_object()) return Log::error("settings/input is not a JSON object");
+  if (auto it = j.find("gamepadDeadZone"); it != j.end()) {
+    if (it->is_number()) setDeadZone(it->get<float>());
+    else Log::error("settings/input: gamepadDeadZone is not a number; keeping " + std::to_string(deadZone()));
+  }
+  auto it = j.find("gamepadButtons");
+  if (it == j.end()) return;
+  if (!it->is_object()) return Log::error("settings/input: gamepadButtons is not an object of button names and key codes");
+  for (const auto& [name, code] : it->items()) {
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+    if (!code.is_number_integer() || !setButtonKey(b, code.get<int>()))
+      Log::error("settings/input: gamepadButtons \"" + name + "\" is not a gamepad button with a key code; skipped");
+  }
+}
+
+int SdlEventFeed::buttonKey(int button) const {
+  return button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX ? buttonKeys_[static_cast<std::size_t>(button)] : keys::None;
+}
 
 void SdlEventFeed::setWindowSize(int pointsW, int pointsH, int pixelW, int pixelH) {
   pixelW_ = std::max(pixelW, 1);
@@ -111,7 +137,7 @@ void SdlEventFeed::controllerButton(const SDL_ControllerButtonEvent& e) {
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padRight_ = down; applyAxes(); return;
     default: break;
   }
-  if (int code = padButtonKey(e.button); code != keys::None) {
+  if (int code = buttonKey(e.button); code != keys::None) {
     if (down) input_.keyDown(code);
     else input_.keyUp(code);
   }

@@ -6,9 +6,14 @@
 //
 // Gamepad: the left stick, the D-pad and the triggers (right: +1, left: -1
 // on "Vertical") drive "Horizontal" and "Vertical"; inside the dead zone the
-// axes go back to the keyboard. Button A presses N (the nitro key), X the
-// space bar, B and Start press Escape (back).
+// axes go back to the keyboard. B and Start press Escape (back); the other
+// buttons press the keys the game's settings give them (settings/input
+// "gamepadButtons", by SDL's button names: {"a": 110}).
 #include <SDL.h>
+
+#include <array>
+
+#include <nlohmann/json.hpp>
 
 namespace sl {
 
@@ -31,6 +36,14 @@ class SdlEventFeed {
   void handle(const SDL_Event& e);
   void setDeadZone(float v) { deadZone_ = v < 0 ? 0 : (v > 0.9f ? 0.9f : v); }
   float deadZone() const { return deadZone_; }
+  // The key a gamepad button presses (keys::None: none). The D-pad drives
+  // the axes and takes no key. False, with nothing changed, for a D-pad or
+  // unknown button or a key code outside the key table.
+  bool setButtonKey(int button, int keyCode);
+  int buttonKey(int button) const;
+  // Takes "gamepadDeadZone" and "gamepadButtons" from the input settings; a
+  // bad entry is skipped with an error line and leaves its earlier value.
+  void applySettings(const nlohmann::json& settings);
 
  private:
   void controllerAxis(const SDL_ControllerAxisEvent& e);
@@ -45,6 +58,7 @@ class SdlEventFeed {
   float stickX_ = 0, stickY_ = 0, leftTrigger_ = 0, rightTrigger_ = 0;
   bool padUp_ = false, padDown_ = false, padLeft_ = false, padRight_ = false;
   bool padHeldHorizontal_ = false, padHeldVertical_ = false;
+  std::array<int, SDL_CONTROLLER_BUTTON_MAX> buttonKeys_{};
 };
 
 }  // namespace sl

@@ -67,7 +67,10 @@ class Behaviour : public Component {
   virtual void onFrame() {}
   virtual void onAfterFrame() {}
   virtual void onDraw() {}
+  // The inverse-kinematics pass sets limb goals; the solve step after it
+  // moves the rigs' limbs to them.
   virtual void onIkPass() {}
+  virtual void onIkSolve() {}
 
   // Delayed calls of this behaviour's registered operations, in scaled seconds.
   void invoke(std::string_view operation, float delay);

@@ -1,6 +1,5 @@
 #include "platform/core/content.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -13,10 +12,7 @@ namespace sl {
 #define STUNTLINE_CONTENT_DIR "content"
 #endif
 
-Content::Content() {
-  const char* env = std::getenv("STUNTLINE_CONTENT_DIR");
-  root_ = env && *env ? std::filesystem::path(env) : std::filesystem::path(STUNTLINE_CONTENT_DIR);
-}
+Content::Content() : root_(STUNTLINE_CONTENT_DIR) {}
 
 void Content::setRoot(std::filesystem::path root) {
   root_ = std::move(root);

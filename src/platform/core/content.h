@@ -18,7 +18,8 @@ namespace sl {
 
 class Content {
  public:
-  // The content root: $STUNTLINE_CONTENT_DIR, else the build's content folder.
+  // The content root: at first the source tree's content folder of this
+  // build (tests and tools); a run of the game sets the root it found.
   Content();
   void setRoot(std::filesystem::path root);
   const std::filesystem::path& root() const { return root_; }

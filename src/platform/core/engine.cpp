@@ -703,6 +703,13 @@ void Engine::runStartSteps() {
   if (startQueue_.empty()) return;
   std::vector<Ref<Behaviour>> due = std::move(startQueue_);
   startQueue_.clear();
+  // Types that others rely on in their first frame run theirs first.
+  auto order = [](const Ref<Behaviour>& r) {
+    const Behaviour* b = r.get();
+    return b && b->typeInfo() ? b->typeInfo()->firstFrameOrder : 0;
+  };
+  std::stable_sort(due.begin(), due.end(),
+                   [&](const Ref<Behaviour>& a, const Ref<Behaviour>& b) { return order(a) < order(b); });
   std::vector<Ref<Behaviour>> keep;
   for (auto& r : due) {
     Behaviour* b = r.get();
@@ -754,7 +761,8 @@ void Engine::frame(double realSeconds) {
   runDueInvokes();                                                 // 5
   resumeRoutines(false);
   forBehaviours([](Behaviour& b) { b.onAfterFrame(); });           // 6
-  forBehaviours([](Behaviour& b) { b.onIkPass(); });
+  forBehaviours([](Behaviour& b) { b.onIkPass(); });            //   limb goals,
+  forBehaviours([](Behaviour& b) { b.onIkSolve(); });           //   then the rigs reach them
   processSceneSwitch();                                            // 7
   for (System* s : systems_) s->render();
   forBehaviours([](Behaviour& b) { b.onDraw(); });

@@ -10,7 +10,8 @@
 //      behaviour's physics step, one simulation step, then trigger callbacks
 //   4. each behaviour's frame step
 //   5. delayed calls that are due, then routines whose wait is over
-//   6. each behaviour's after-frame step
+//   6. each behaviour's after-frame step; the inverse-kinematics pass (limb
+//      goals), then the rigs' solve step
 //   7. scene switch when due; rendering; the drawing pass; present
 //   8. end-of-frame routines; deferred destruction; frame count + 1
 #include <cstdint>

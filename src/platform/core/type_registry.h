@@ -63,6 +63,10 @@ struct TypeInfo {
   std::function<std::unique_ptr<Asset>()> createAsset;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // Where this type's before-the-first-frame steps run among those due in
+  // the same frame: lower first, equal ones in the order they became due.
+  // A set-up that others rely on in their first frame takes a negative order.
+  int firstFrameOrder = 0;
 
   const FieldInfo* field(std::string_view n) const;
   const OperationInfo* operation(std::string_view n) const;
@@ -124,6 +128,10 @@ class TypeBuilder {
   TypeBuilder& op(const char* name, ParamKind kind, std::function<void(T&, const Arg&)> fn) {
     info_.operations.push_back(
         {name, kind, [fn](Tracked* s, const Arg& a) { fn(*static_cast<T*>(s), a); }});
+    return *this;
+  }
+  TypeBuilder& firstFrameOrder(int order) {
+    info_.firstFrameOrder = order;
     return *this;
   }
   TypeInfo& info() { return info_; }
@@ -206,6 +214,7 @@ TypeBuilder<T> TypeRegistry::add(const std::string& name) {
   TypeInfo& info = slot(name, std::type_index(typeid(T)));
   info.fields.clear();
   info.operations.clear();
+  info.firstFrameOrder = 0;
   if constexpr (std::is_base_of_v<Component, T>) {
     info.isAsset = false;
     info.createComponent = [] { return std::unique_ptr<Component>(new T()); };

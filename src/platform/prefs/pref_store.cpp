@@ -158,7 +158,8 @@ bool PrefStore::checkFile(std::string& error) {
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    const bool ours = (type == "table" && name == "prefs") || (type == "index" && name == "sqlite_autoindex_prefs_1");
+    bool ours = (type == "table" && name == "prefs") || (type == "index" && name == "sqlite_autoindex_prefs_1");
+    for (const char* companion : kCompanionTables) ours = ours || (type == "table" && name == companion);
     if (!ours && foreign.empty()) foreign = type + " '" + name + "'";
   }
   if (rc != SQLITE_DONE) error = sqliteError(db_, rc);

@@ -36,6 +36,12 @@ using PrefValue = std::variant<long long, double, std::string>;
 class PrefStore {
  public:
   static constexpr const char* kFileName = "prefs.sqlite3";
+  // Tables other platform kinds keep in the profile's file beside the
+  // preferences (see connection()); a file holding any other table is not
+  // taken for a preference store.
+  static constexpr const char* kCompanionTables[] = {
+      "pending_notifications",  // notify: notifications waiting for their time
+  };
 
   // Opens (creating when needed) the store of a profile directory. On failure
   // returns nullptr and puts a readable reason into `error`; an existing file
@@ -88,6 +94,9 @@ class PrefStore {
 
   // The database file ("" for a store in memory).
   const std::filesystem::path& file() const { return file_; }
+  // The profile's database connection, for platform kinds that keep tables
+  // of their own beside the preferences (the same file, under the same lock).
+  sqlite3* connection() const { return db_; }
 
  private:
   PrefStore() = default;

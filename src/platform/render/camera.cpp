@@ -73,7 +73,8 @@ void Camera::describe(TypeBuilder<Camera>& t) {
       .field("clearMode", &Camera::clearMode)
       .field("clearColor", &Camera::clearColor)
       .field("viewportPosition", &Camera::viewportPosition)
-      .field("viewportSize", &Camera::viewportSize);
+      .field("viewportSize", &Camera::viewportSize)
+      .field("debugView", &Camera::debugView);
 }
 
 }  // namespace sl

@@ -18,6 +18,9 @@ class Camera : public Component {
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
   Vec2 viewportPosition{0, 0};  // 0..1 from the bottom-left corner
   Vec2 viewportSize{1, 1};
+  // Also draws the level-editing markers (placement spheres and the like)
+  // that the game itself never shows.
+  bool debugView = false;
 
   // The enabled camera of the object tagged "MainCamera", else nullptr.
   static Camera* main();

@@ -317,11 +317,8 @@ class Flattener {
       if (i >= n) fail(name_, "an index points past the vertices");
     if (attr("NORMAL") < 0) flatNormals(mesh);
 
-    int material = p.material;
-    if (material < 0 || material >= defaultMaterial_) {
-      if (material >= defaultMaterial_) fail(name_, "a primitive names a missing material");
-      material = defaultMaterial_;
-    }
+    if (p.material >= defaultMaterial_) fail(name_, "a primitive names a missing material");
+    const int material = p.material < 0 ? defaultMaterial_ : p.material;
     ModelPart& part = parts_[material];
     part.material = material;
     part.vertexColors |= colours;

@@ -38,6 +38,7 @@ RenderSystem::~RenderSystem() {
   if (context_) context_->makeCurrent();
   // GPU objects go first, while their context is alive.
   kindMeshes_.clear();
+  markerMesh_.reset();
   customMeshes_.clear();
   modelMeshes_.clear();
   textMeshes_.clear();
@@ -227,25 +228,19 @@ void RenderSystem::render() {
   items.reserve(renderers.size() + texts.size());
   for (MeshRenderer* r : renderers) {
     if (!r->enabled()) continue;
-    if (r->model && !r->meshData()) {
-      if (!r->textureResolved_) {
-        r->textureResolved_ = true;
-        if (!r->texture.empty() && !r->material().texture) r->material().texture = texture(r->texture);
-      }
-      const Transform& t = r->transform();
-      Mat4 world = Mat4::trs(t.position(), t.rotation(), t.lossyScale()) * Mat4::scaling(r->size);
-      addModelItems(*r, world, items);
-      continue;
-    }
-    const Mesh* m = meshFor(*r);
-    if (!m) continue;
     Material& mat = r->material();
     if (!r->textureResolved_) {
       r->textureResolved_ = true;
       if (!r->texture.empty() && !mat.texture) mat.texture = texture(r->texture);
     }
     const Transform& t = r->transform();
-    items.push_back({m, &mat, Mat4::trs(t.position(), t.rotation(), t.lossyScale())});
+    Mat4 world = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+    if (r->model && !r->meshData()) {
+      // A model's size scales it; a shape is built at its size.
+      addModelItems(*r, world * Mat4::scaling(r->size), items);
+      continue;
+    }
+    if (const Mesh* m = meshFor(*r)) items.push_back({m, &mat, world});
   }
   textMaterials.reserve(texts.size());
   for (Text3D* tx : texts) {
@@ -322,6 +317,26 @@ void RenderSystem::requestScreenshot(const std::string& path, std::function<void
 void RenderSystem::drawScreenTexture(const Texture* texture, float x, float y, float w, float h, Color tint) {
   if (!drawing_) return;
   renderer_->drawScreenQuad(texture, x, y, w, h, tint);
+}
+
+int RenderSystem::drawMarkerSphere(Vec3 centre, float radius, Color color) {
+  if (!drawing_ || !Engine::hasCurrent()) return 0;
+  int drawn = 0;
+  Material mat;
+  mat.color = color;
+  mat.lit = false;
+  mat.fog = false;
+  mat.blend = color.a < 1 ? BlendMode::Alpha : BlendMode::Opaque;
+  for (Camera* c : Engine::current().findAll<Camera>()) {
+    if (!c->enabled() || !c->debugView) continue;
+    if (!markerMesh_) markerMesh_ = std::make_shared<Mesh>(meshes::sphere(0.5f, 16, 10));
+    CameraView v = c->view();
+    v.clear = CameraView::Clear::Nothing;
+    const float d = 2 * radius;
+    renderer_->renderView(v, env_, {{markerMesh_.get(), &mat, Mat4::trs(centre, Quat::identity(), {d, d, d})}});
+    ++drawn;
+  }
+  return drawn;
 }
 
 int RenderSystem::addOverlay(Overlay fn, int order) {

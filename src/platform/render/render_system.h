@@ -56,6 +56,10 @@ class RenderSystem : public System {
   // Draws a texture over a screen rectangle in pixels from the top-left
   // corner (nullptr: a plain `tint` rectangle). For the drawing pass.
   void drawScreenTexture(const Texture* texture, float x, float y, float w, float h, Color tint = Color::white());
+  // A see-through sphere marker at a world position, drawn in the drawing
+  // pass into the view of every camera that has its debug view on (and
+  // nowhere else). Returns how many views it was drawn into.
+  int drawMarkerSphere(Vec3 centre, float radius, Color color);
   // Overlays run after the 3D cameras in render(), lowest order first.
   using Overlay = std::function<void(Renderer&)>;
   int addOverlay(Overlay fn, int order = 0);
@@ -109,6 +113,7 @@ class RenderSystem : public System {
   Image lastFrame_;
   bool keepFrames_ = false;
 
+  MeshPtr markerMesh_;
   std::map<std::string, MeshPtr> kindMeshes_;
   struct CustomMesh { std::weak_ptr<const MeshData> data; MeshPtr mesh; };
   std::unordered_map<const MeshData*, CustomMesh> customMeshes_;

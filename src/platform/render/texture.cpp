@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/log.h"
-#include "platform/render/gl.h"
 #include "platform/render/content_file.h"
+#include "platform/render/gl.h"
 #include "platform/render/gl_lifetime.h"
 
 namespace sl {

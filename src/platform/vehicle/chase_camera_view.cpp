@@ -15,9 +15,9 @@ constexpr float kAtRest = 0.01f;
 }  // namespace
 
 void ChaseCameraView::onAfterFrame() {
-  if (!vehicle) {
-    if (Object* player = Engine::current().findWithTag("Player"))
-      vehicle.reset(player->getComponent<VehicleController>());
+  if (!vehicle && !targetTag.empty()) {
+    if (Object* carrier = Engine::current().findWithTag(targetTag))
+      vehicle.reset(carrier->getComponent<VehicleController>());
   }
   VehicleController* v = vehicle.get();
   Camera* cam = object().getComponent<Camera>();
@@ -29,7 +29,7 @@ void ChaseCameraView::onAfterFrame() {
 }
 
 void ChaseCameraView::describe(TypeBuilder<ChaseCameraView>& t) {
-  t.field("vehicle", &ChaseCameraView::vehicle);
+  t.field("vehicle", &ChaseCameraView::vehicle).field("targetTag", &ChaseCameraView::targetTag);
 }
 
 }  // namespace sl

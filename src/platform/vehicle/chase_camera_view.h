@@ -4,7 +4,9 @@
 // eased `fov` has moved since it last wrote it (and once when switched on),
 // it writes that value into the camera. While the chase view is at rest the
 // camera's own field of view is left alone, so other code that widens the
-// camera directly (the nitro boost) keeps its changes.
+// camera directly (a speed boost widening the view) keeps its changes.
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -16,8 +18,9 @@ class VehicleController;
 class ChaseCameraView : public Behaviour {
  public:
   // The vehicle whose chase view is shown; empty: the VehicleController of
-  // the object tagged "Player", looked up until one is found.
+  // the first object tagged `targetTag`, looked up until one is found.
   Ref<VehicleController> vehicle;
+  std::string targetTag;  // empty: no search
 
   void onEnable() override { written_ = false; }
   void onAfterFrame() override;

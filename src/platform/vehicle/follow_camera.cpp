@@ -19,7 +19,7 @@ float deltaAngle(float a, float b) {
 }  // namespace
 
 void FollowCamera::onAfterFrame() {
-  if (!target) target.reset(Engine::current().findWithTag("Player"));
+  if (!target && !targetTag.empty()) target.reset(Engine::current().findWithTag(targetTag));
   Object* t = target.get();
   if (!t) return;
   const Transform& tt = t->transform();
@@ -44,6 +44,7 @@ void FollowCamera::onAfterFrame() {
 
 void FollowCamera::describe(TypeBuilder<FollowCamera>& t) {
   t.field("target", &FollowCamera::target)
+      .field("targetTag", &FollowCamera::targetTag)
       .field("followHeight", &FollowCamera::followHeight)
       .field("followDistance", &FollowCamera::followDistance)
       .field("damping", &FollowCamera::damping)

@@ -4,6 +4,8 @@
 // (`damping`: share of the gap closed per second), and looks at the target.
 // The first time it runs after being switched on it jumps straight to its
 // place.
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -14,7 +16,8 @@ class Object;
 
 class FollowCamera : public Behaviour {
  public:
-  Ref<Object> target;      // found by the tag "Player" when empty
+  Ref<Object> target;      // when empty: the first object tagged `targetTag`
+  std::string targetTag;   // empty: no search
   float followHeight = 2.5f;
   float followDistance = 6;
   float damping = 3;

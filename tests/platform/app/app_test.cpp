@@ -38,8 +38,7 @@ class AppTest : public ::testing::Test {
 }  // namespace
 
 TEST(AppSettingsFile, ReadsIdentifierAndVersionFromContent) {
-  const char* root = std::getenv("STUNTLINE_CONTENT_DIR");
-  if (!root) root = STUNTLINE_CONTENT_DIR;
+  const char* root = STUNTLINE_CONTENT_DIR;
   ASSERT_TRUE(App::loadSettings(root));
   EXPECT_FALSE(App::identifier().empty());
   EXPECT_FALSE(App::version().empty());

@@ -100,6 +100,23 @@ TEST_F(Lifecycle, BehaviourAddedDuringAFrameStepStartsNextFrame) {
   EXPECT_EQ(s->spawned->frames, 1);
 }
 
+// A probe whose type asks to take its first-frame step before the others.
+struct EarlyProbe : Probe {
+  static void describe(TypeBuilder<EarlyProbe>& t) { t.firstFrameOrder(-10); }
+};
+
+TEST_F(Lifecycle, FirstFrameStepsDueTogetherRunInTheirTypesOrder) {
+  TypeRegistry::global().add<EarlyProbe>("EarlyProbe");
+  Object* o = engine.createObject("O");
+  addProbe(o, "a");
+  auto* early = o->addComponent<EarlyProbe>();
+  early->label = "early";
+  addProbe(engine.createObject("P"), "b");
+  journal().clear();
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"early:first", "a:first", "b:first"}));
+}
+
 TEST_F(Lifecycle, FrameTimeIsClampedAndPhysicsStepsFollowTheStepLength) {
   Object* o = engine.createObject("O");
   Probe* p = addProbe(o, "p");

@@ -1,10 +1,8 @@
-// Files the store must refuse as they are, and writes that cannot be stored.
+// Files the store must refuse as they are, files it must still open, and
+// reads that fail under an open store.
 #include <fstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
-#include <csignal>
 #include <sqlite3.h>
 
 #include "platform/core/log.h"
@@ -69,6 +67,44 @@ TEST_F(PrefDamageTest, ADatabaseOfAnotherProgramIsRefusedBeforeAnythingIsWritten
   // write-ahead log, no table of ours added.
   EXPECT_EQ(readAll(file), before);
   EXPECT_FALSE(std::filesystem::exists(dir_ / (std::string(PrefStore::kFileName) + "-wal")));
+}
+
+TEST_F(PrefDamageTest, TheTablesOtherPlatformKindsKeepBesideThePreferencesAreTheStoresOwn) {
+  {
+    std::string error;
+    auto store = PrefStore::open(dir_, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->setInt("Coins", 5));
+    for (const char* table : PrefStore::kCompanionTables)
+      ASSERT_EQ(sqlite3_exec(store->connection(), (std::string("CREATE TABLE ") + table + " (id INTEGER PRIMARY KEY)").c_str(),
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+  }
+  std::string error;
+  auto again = PrefStore::open(dir_, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->getInt("Coins"), 5);
+}
+
+TEST_F(PrefDamageTest, AProfileWrittenByAnEarlierBuildStillOpens) {
+  // The file as earlier builds left it: the one table, in the write-ahead
+  // log, with its values; opening checks it and changes nothing in it.
+  const auto file = dir_ / PrefStore::kFileName;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL;"
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT;"
+                               "INSERT INTO prefs VALUES ('Coins', 2500), ('UnlockLevelWRTEnv0', 3), ('CurrentVolume', 0.5)",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::string error;
+  auto s = PrefStore::open(dir_, error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->getInt("Coins"), 2500);
+  EXPECT_EQ(s->getInt("UnlockLevelWRTEnv0"), 3);
+  EXPECT_FLOAT_EQ(s->getFloat("CurrentVolume"), 0.5f);
 }
 
 TEST_F(PrefDamageTest, AReadErrorIsLoggedOncePerKeyNotAtEveryRead) {

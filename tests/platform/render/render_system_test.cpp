@@ -141,6 +141,28 @@ TEST_F(RenderScene, DrawingPassFadeOverWhiteReadsHalfGrey) {
   }
 }
 
+// Draws a green marker sphere at the origin in the drawing pass.
+struct OriginMarker : Behaviour {
+  int drawnInto = -1;
+  void onDraw() override { drawnInto = RenderSystem::current()->drawMarkerSphere({0, 0, 0}, 1, {0, 1, 0, 1}); }
+};
+
+TEST_F(RenderScene, MarkerSpheresShowOnlyInCamerasWithTheDebugView) {
+  TypeRegistry::global().add<OriginMarker>("OriginMarker");
+  load(R"([
+    {"name": "Cam", "transform": {"position": [0, 0, -6]},
+     "components": [{"type": "Camera", "clearMode": 1, "clearColor": [0, 0, 0]}]},
+    {"name": "Marker", "components": [{"type": "OriginMarker"}]}])");
+  auto* marker = engine.find("Marker")->getComponent<OriginMarker>();
+  EXPECT_EQ(shot().pixel(80, 60), (Pixel{0, 0, 0, 255})) << "the game's own view shows no marker";
+  EXPECT_EQ(marker->drawnInto, 0);
+  engine.find("Cam")->getComponent<Camera>()->debugView = true;
+  EXPECT_TRUE(isGreen(shot().pixel(80, 60)));
+  EXPECT_EQ(marker->drawnInto, 1);
+  engine.runFrames(1);
+  EXPECT_EQ(marker->drawnInto, 0) << "headless frames nobody looks at draw nothing";
+}
+
 TEST_F(RenderScene, OverlaysDrawAfterTheCameras) {
   load(R"([{"name": "Cam", "components": [{"type": "Camera", "clearMode": 1, "clearColor": [0, 0, 0]}]}])");
   int calls = 0;

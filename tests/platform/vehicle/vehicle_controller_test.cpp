@@ -163,6 +163,7 @@ TEST_F(Following, StaysBehindAndAboveItsTargetAndEasesWhenItTurns) {
   player->setTag("Player");
   Object* camObj = engine.createObject("VCC");
   auto* cam = camObj->addComponent<FollowCamera>();
+  cam->targetTag = "Player";
   cam->followDistance = 6;
   cam->followHeight = 2;
   engine.runFrames(1);
@@ -194,11 +195,15 @@ TEST_F(Following, StaysBehindAndAboveItsTargetAndEasesWhenItTurns) {
 }
 
 TEST_F(Following, WithoutATargetItStaysPut) {
+  engine.createObject("Car")->setTag("Player");
   Object* camObj = engine.createObject("VCC");
   camObj->transform().setPosition({1, 2, 3});
-  camObj->addComponent<FollowCamera>();
+  auto* cam = camObj->addComponent<FollowCamera>();
   engine.runFrames(5);
-  EXPECT_EQ(camObj->transform().position(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(camObj->transform().position(), (Vec3{1, 2, 3})) << "no target tag: no search";
+  cam->targetTag = "Nobody";
+  engine.runFrames(5);
+  EXPECT_EQ(camObj->transform().position(), (Vec3{1, 2, 3})) << "no object carries the tag";
 }
 
 }  // namespace

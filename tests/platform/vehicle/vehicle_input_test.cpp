@@ -181,7 +181,7 @@ TEST_F(PlayerCar, ChaseViewReachesTheCameraWhileItEasesOnly) {
   Object* camObj = engine->createObject("Main Camera");
   auto* cam = camObj->addComponent<Camera>();
   cam->fieldOfView = 50;
-  camObj->addComponent<ChaseCameraView>();
+  camObj->addComponent<ChaseCameraView>()->targetTag = "Player";  // the car's tag
   engine->runFrames(1);
   EXPECT_FLOAT_EQ(cam->fieldOfView, vc->fov) << "the chase view on its first frame";
 

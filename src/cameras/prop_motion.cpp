@@ -1,0 +1,60 @@
+#include "cameras/prop_motion.h"
+
+#include "platform/core/engine.h"
+#include "platform/render/mesh_renderer.h"
+
+// ---- Rotator ------------------------------------------------------------------
+
+void Rotator::onFrame() {
+  time += sl::gameTime().frameDelta;
+  const float v = curve.evaluate(time);
+  // An amount per frame, not per second.
+  const float yaw = transform().eulerAngles().y + v * speed;
+  transform().setRotation(sl::Quat::euler(0, yaw, 0));
+}
+
+void Rotator::describe(sl::TypeBuilder<Rotator>& t) {
+  t.field("curve", &Rotator::curve).field("speed", &Rotator::speed).field("time", &Rotator::time);
+}
+
+// ---- ObjectRotator ------------------------------------------------------------
+
+void ObjectRotator::onFrame() { transform().rotate(objectRotation * (objectSpeed * sl::gameTime().frameDelta)); }
+
+void ObjectRotator::describe(sl::TypeBuilder<ObjectRotator>& t) {
+  t.field("objectSpeed", &ObjectRotator::objectSpeed).field("objectRotation", &ObjectRotator::objectRotation);
+}
+
+// ---- OffSetOfObject -----------------------------------------------------------
+
+void OffSetOfObject::onFrame() {
+  sl::MeshRenderer* r = object().getComponent<sl::MeshRenderer>();
+  if (!r) return;
+  const float t = static_cast<float>(sl::gameTime().gameTime);
+  r->setTextureOffset({t * ScrolX, t * ScrolY});
+}
+
+void OffSetOfObject::describe(sl::TypeBuilder<OffSetOfObject>& t) {
+  t.field("ScrolX", &OffSetOfObject::ScrolX).field("ScrolY", &OffSetOfObject::ScrolY);
+}
+
+// ---- AirPlane -----------------------------------------------------------------
+
+void AirPlane::onFrame() {
+  sl::Object* still = prop.get();
+  sl::Object* blurred = propBlured.get();
+  if (engenOn) {
+    if (still) still->setActive(false);
+    if (blurred) {
+      blurred->setActive(true);
+      blurred->transform().rotate({1000 * sl::gameTime().frameDelta, 0, 0});
+    }
+  } else {
+    if (still) still->setActive(true);
+    if (blurred) blurred->setActive(false);
+  }
+}
+
+void AirPlane::describe(sl::TypeBuilder<AirPlane>& t) {
+  t.field("prop", &AirPlane::prop).field("propBlured", &AirPlane::propBlured).field("engenOn", &AirPlane::engenOn);
+}

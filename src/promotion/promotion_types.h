@@ -1,0 +1,8 @@
+#pragma once
+// Registers the promotion behaviours (store links, the rating panel, the
+// reminders) and the notification scheduler they stand on.
+namespace promotion {
+
+void registerPromotionTypes();
+
+}  // namespace promotion
