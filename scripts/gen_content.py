@@ -70,6 +70,13 @@ def wedge_hull(w, h, l):
               [-w / 2, h, l / 2], [w / 2, h, l / 2]])
 
 
+def bob(y, height, period):
+    """An animator that moves its object up and down by `height` around
+    local height `y`, once every `period` seconds."""
+    return {"type": "Animator", "startClip": "Bob", "clips": [{"name": "Bob", "loop": True, "curves": {
+        "position.y": [[0, y], [period / 2, y + height], [period, y]]}}]}
+
+
 def particles(color_a, color_b, rate=40, burst=0, lifetime=0.8, speed=3, size=(0.5, 0.1), looping=True,
               play=False, gravity=0.0, spread=30, duration=1.0):
     return {"type": "ParticleEffect", "playOnStart": play, "looping": looping, "rate": rate, "burst": burst,
@@ -96,22 +103,38 @@ CONTROLLER = "Level"  # level templates' root name
 
 
 def write_props():
+    # Coins spin up over the first second and a half (the curve is degrees
+    # per frame) and bob; nitro bottles turn at a steady rate.
     write("templates/props/coin", obj("Coin", tag="Coin", comps=[
         sphere(1.2, trigger=True, center=[0, 1.2, 0])], children=[
-        obj("Disc", pos=[0, 1.2, 0], comps=[model("props/coin.glb", color=GOLD)])]))
+        obj("Disc", pos=[0, 1.2, 0], comps=[
+            model("props/coin.glb", color=GOLD),
+            {"type": "Rotator", "curve": [[0, 0], [1.5, 2.5]], "speed": 1},
+            bob(1.2, 0.25, 1.6)])]))
     write("templates/props/nitro", obj("Nitro", tag="NOs", comps=[
         box([2.4, 2.6, 2.4], center=[0, 1.3, 0], trigger=True),
-        model("props/nitro.glb", color=CYAN)]))
+        model("props/nitro.glb", color=CYAN),
+        {"type": "ObjectRotator", "objectSpeed": 90, "objectRotation": [0, 1, 0]}]))
     # Checkpoint: origin where a respawned vehicle's root goes (1 m above the deck).
+    # Its arch jumps once when the player passes.
     write("templates/props/checkpoint", obj("Checkpoint", tag="Respawn", comps=[
-        box([16, 6, 2], center=[0, 2, 0], trigger=True)], children=[
-        obj("Arch", pos=[0, -1, 0], comps=[model("props/checkpoint.glb", color=[0.3, 1, 0.45])])]))
+        box([16, 6, 2], center=[0, 2, 0], trigger=True),
+        {"type": "PropsAnimationHandler", "objectAnim": ref("Checkpoint/Arch")}], children=[
+        obj("Arch", pos=[0, -1, 0], comps=[
+            model("props/checkpoint.glb", color=[0.3, 1, 0.45]),
+            {"type": "Animator", "startClip": "Pass", "clips": [
+                {"name": "Pass", "curves": {"scale.x": [[0, 1], [0.15, 1.15], [0.5, 1]],
+                                            "scale.y": [[0, 1], [0.15, 1.3], [0.5, 1]]}}]}])]))
+    # The finish label pulses every three seconds.
     write("templates/props/finish_gate", obj("Finish", comps=[
-        box([18, 8, 3], center=[0, 4, 0], trigger=True), {"type": "WinTrigger"}], children=[
+        box([18, 8, 3], center=[0, 4, 0], trigger=True), {"type": "WinTrigger"},
+        {"type": "WaitAndAnimate", "_animator": ref("Finish/Label"), "waitTime": 1, "repeateTime": 3}], children=[
         obj("Gate", comps=[model("props/finish_gate.glb")]),
         obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
             {"type": "Text3D", "text": "FINISH", "fontSize": 64, "characterSize": 0.06, "anchor": 4,
-             "color": r(WHITE)}])]))
+             "color": r(WHITE)},
+            {"type": "Animator", "clips": [{"name": "Pulse", "trigger": "Animate", "curves": {
+                "scale.x": [[0, 1], [0.2, 1.25], [0.6, 1]], "scale.y": [[0, 1], [0.2, 1.25], [0.6, 1]]}}]}])]))
     write("templates/props/explosion_point", obj("ExplosionPoint", tag="Explosion", comps=[
         box([14, 6, 4], center=[0, 3, 0], trigger=True)], children=[
         obj("Barrels", comps=[mesh("cylinder", [1.6, 2.4, 1.6], color=RED)], pos=[-3, 1.2, 1]),
@@ -133,6 +156,61 @@ def write_props():
 
 # ---------------------------------------------------------------- vehicles
 
+# The rider of the quad: a rig of joints whose feet rest on the foot pegs and
+# whose hands hold the handlebar grips (limb goals set each frame by
+# HandsHandling). Positions are in the vehicle body's space (origin on the
+# ground, +z forward); the grips are the ends of the quad's handlebar.
+RIDER_SEAT = [0, 0.9, -0.15]
+RIDER_TARGETS = [("PegL", [-0.56, 0.47, 0.02]), ("PegR", [0.56, 0.47, 0.02]),
+                 ("GripL", [-0.36, 1.0, 0.45]), ("GripR", [0.36, 1.0, 0.45])]
+SUIT = [0.15, 0.3, 0.85]
+BOOTS = [0.1, 0.1, 0.12]
+
+
+def rider_targets():
+    return [obj(n, pos=p) for n, p in RIDER_TARGETS]
+
+
+def rider_rig(vehicle_name):
+    rider = vehicle_name + "/Body/Rider"
+    body = vehicle_name + "/Body"
+
+    def leg(side, x):
+        # Hip -> knee along +z (the thigh lies forward on the seat), knee -> foot down.
+        return obj("Hip" + side, pos=[x, 0, 0], comps=[], children=[
+            obj("Thigh", pos=[0, 0, 0.2], comps=[mesh("box", [0.17, 0.17, 0.44], color=SUIT)]),
+            obj("Knee" + side, pos=[0, 0, 0.4], children=[
+                obj("Shin", pos=[0, -0.2, 0], comps=[mesh("box", [0.14, 0.42, 0.14], color=SUIT)]),
+                obj("Foot" + side, pos=[0, -0.4, 0], children=[
+                    obj("Boot", pos=[0, -0.02, 0.05], comps=[mesh("box", [0.13, 0.1, 0.26], color=BOOTS)])])])])
+
+    def arm(side, x):
+        # Shoulder -> elbow -> hand along each joint's own +z, pointing forward and down.
+        return obj("Shoulder" + side, pos=[x, 0.58, 0.26], rot=[45, 0, 0], children=[
+            obj("UpperArm", pos=[0, 0, 0.17], comps=[mesh("box", [0.12, 0.12, 0.36], color=SUIT)]),
+            obj("Elbow" + side, pos=[0, 0, 0.34], rot=[-25, 0, 0], children=[
+                obj("Forearm", pos=[0, 0, 0.16], comps=[mesh("box", [0.11, 0.11, 0.34], color=SUIT)]),
+                obj("Hand" + side, pos=[0, 0, 0.33], children=[
+                    obj("Glove", pos=[0, 0, 0.04], comps=[mesh("box", [0.1, 0.1, 0.11], color=BOOTS)])])])])
+
+    def chain(*names):
+        return [ref(rider + "/" + n) for n in names]
+
+    return obj("Rider", pos=RIDER_SEAT, comps=[
+        {"type": "Animator", "clips": [
+            {"name": "Lean", "loop": True, "curves": {"euler.x": [[0, -4], [0.6, 6], [1.2, -4]]}}],
+         "startClip": "Lean",
+         "leftLeg": chain("HipL", "HipL/KneeL", "HipL/KneeL/FootL"),
+         "rightLeg": chain("HipR", "HipR/KneeR", "HipR/KneeR/FootR"),
+         "leftArm": chain("ShoulderL", "ShoulderL/ElbowL", "ShoulderL/ElbowL/HandL"),
+         "rightArm": chain("ShoulderR", "ShoulderR/ElbowR", "ShoulderR/ElbowR/HandR")},
+        {"type": "HandsHandling", "leftFootObj": ref(body + "/PegL"), "rightFootobj": ref(body + "/PegR"),
+         "lefthandPos": ref(body + "/GripL"), "rightHandPos": ref(body + "/GripR")}], children=[
+        obj("Torso", pos=[0, 0.36, 0.1], rot=[20, 0, 0], comps=[mesh("box", [0.46, 0.7, 0.3], color=SUIT)]),
+        obj("Head", pos=[0, 0.92, 0.3], comps=[mesh("sphere", [0.34, 0.34, 0.34], color=[0.95, 0.95, 0.95])]),
+        leg("L", -0.13), leg("R", 0.13), arm("L", -0.24), arm("R", 0.24)])
+
+
 def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike_quad=False, extra=None,
             root_h=0.7, chassis=(1.8, 0.9, 4.2), wheels=(0.85, 1.3, 0.36), mass=1200, engine=3200,
             max_kmh=126, air_value=2.2, air_time=False):
@@ -143,21 +221,19 @@ def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike
     wheel_height = (wr - root_h) + rest - 0.12
     cw, ch, cl = chassis
     body_y = -root_h
-    rider = []
-    if bike_quad:
-        rider = [obj("Rider", pos=[0, 0.9, -0.15], comps=[{"type": "Animator", "clips": [
-            {"name": "Lean", "loop": True, "curves": {"euler.x": [[0, -4], [0.6, 6], [1.2, -4]]}}],
-            "startClip": "Lean"}], children=[
-            obj("Torso", pos=[0, 0.45, 0], comps=[mesh("box", [0.5, 0.75, 0.32], color=[0.15, 0.3, 0.85])]),
-            obj("Head", pos=[0, 1.05, 0.02], comps=[mesh("sphere", [0.34, 0.34, 0.34], color=[0.95, 0.95, 0.95])]),
-            obj("ArmL", pos=[-0.3, 0.5, 0.3], rot=[60, 0, 0], comps=[mesh("box", [0.14, 0.14, 0.6], color=[0.15, 0.3, 0.85])]),
-            obj("ArmR", pos=[0.3, 0.5, 0.3], rot=[60, 0, 0], comps=[mesh("box", [0.14, 0.14, 0.6], color=[0.15, 0.3, 0.85])])])]
+    rider = rider_rig(name) if bike_quad else None
 
     def rider_copy(suffix, dark):
+        """The rider under Body, or its wreck copy under DestroyedBody (dark,
+        with its limb goals pointing at the wreck's own pegs and grips)."""
         if not rider:
             return []
-        c = json.loads(json.dumps(rider[0]))
+        c = json.loads(json.dumps(rider))
         c["name"] = "Rider" + suffix
+        if suffix:
+            text_ = json.dumps(c).replace('"ref": "%s/Body/' % name, '"ref": "%s/DestroyedBody/' % name)
+            text_ = text_.replace("/Rider/", "/Rider%s/" % suffix)
+            c = json.loads(text_)
         if dark:
             def darken(o):
                 for comp in o.get("components", []):
@@ -166,7 +242,7 @@ def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike
                 for ch_ in o.get("children", []):
                     darken(ch_)
             darken(c)
-        return [c]
+        return [c] + rider_targets()
 
     comps = [
         {"type": "RigidBody", "mass": mass, "drag": 0.0, "angularDrag": 0.4, "friction": 0.6},
@@ -256,7 +332,9 @@ def write_finale():
                 "euler.y": [[0, -35], [3, 20], [6, 0]],
                 "euler.x": [[0, 18], [6, 8]]}}]}]),
         obj("Confetti", pos=[0, 12, drop_l + 40], comps=[particles([1, 0.3, 0.6], [0.3, 0.6, 1, 0], rate=120, lifetime=2.5,
-                                                                   speed=9, play=True, spread=60, gravity=4, size=(0.6, 0.3))]),
+                                                                   speed=9, play=True, spread=60, gravity=4, size=(0.6, 0.3)),
+                                                         # The celebration stops after a while.
+                                                         {"type": "DisableAfterTime", "waitTime": 8}]),
     ]
     write("templates/props/megaramp_finale", obj("MegaRampFinale", comps=[
         {"type": "FinishpointMegaRamp", "pointToInstantiatePlayer": ref("MegaRampFinale/PlayerPoint")}],
@@ -289,12 +367,62 @@ def sky_light(look):
     ]
 
 
+def air_plane(env_name, name, y, z, period, start, colour):
+    """A small propeller plane crossing the sky along +x (it flies out of
+    sight in the fog and starts over): a fuselage, wings and a tail, and a
+    propeller that AirPlane shows blurred and spinning while its engine runs."""
+    path = env_name + "/" + name
+    span = 1400
+    speed = span / period
+    fly = {"type": "Animator", "startClip": "Fly", "clips": [{"name": "Fly", "loop": True, "curves": {
+        "position.x": [[0, -span / 2, speed, speed], [period, span / 2, speed, speed]]}}]}
+    # The plane's nose is +x: the propeller turns about its own x axis.
+    return obj(name, pos=[-span / 2 + start * span, y, z], comps=[
+        fly, {"type": "AirPlane", "prop": ref(path + "/Prop"), "propBlured": ref(path + "/PropBlur"), "engenOn": True}],
+        children=[
+            obj("Fuselage", comps=[mesh("box", [9, 1.6, 1.6], color=colour)]),
+            obj("Cockpit", pos=[1.2, 0.9, 0], comps=[mesh("box", [2.2, 0.7, 1.2], color=[0.55, 0.75, 0.95])]),
+            obj("Wing", pos=[0.6, 0.1, 0], comps=[mesh("box", [2.2, 0.25, 14], color=WHITE)]),
+            obj("Tail", pos=[-4.1, 0.4, 0], comps=[mesh("box", [1.4, 0.2, 5], color=WHITE)]),
+            obj("Fin", pos=[-4.1, 1.4, 0], comps=[mesh("box", [1.4, 2, 0.2], color=colour)]),
+            obj("Prop", pos=[4.7, 0, 0], comps=[mesh("box", [0.15, 3.4, 0.35], color=DARK)]),
+            obj("PropBlur", pos=[4.7, 0, 0], active=False, children=[
+                obj("Disc", rot=[0, 0, 90], comps=[mesh("cylinder", [3.4, 0.05, 3.4], color=[0.2, 0.2, 0.22, 0.35],
+                                                        blend=1, double=True)])])])
+
+
+def ad_billboards():
+    """Six billboards along the Destruction courses, left and right of the road
+    in turn, that AdsController paints with a custom native ad of the house
+    network; "Ground" holds the ad's main text at the start. Visual only: no
+    colliders."""
+    boards = []
+    for i in range(1, 7):
+        side = -1 if i % 2 else 1
+        z = 40 + 100 * (i - 1)
+        # Just outside the barrier, high over it, turned towards the oncoming car.
+        boards.append(obj("Billboard%dPost" % i, pos=[side * 10.5, 0, z], comps=[
+            mesh("box", [0.4, 6.5, 0.4], color=[0.3, 0.3, 0.34])]))
+        boards.append(obj("Billboard%d" % i, pos=[side * 10.5, 8, z], rot=[0, 35 * side, 0], comps=[
+            mesh("box", [8, 4, 0.3], color=[1, 1, 1], lit=False)]))
+    return [obj("AdBoards", comps=[{"type": "AdsController"}], children=boards + [obj("Ground", pos=[0, 0, 0])])]
+
+
 def write_environments():
     for e in range(4):
         look = ENV_LOOK[e]
+        ground = mesh("plane", [3000, 1, 3000], texture=look["ground"], scale_uv=[0.02, 0.02])
+        extra = []
+        ground_comps = [ground]
+        if e == 2:
+            # Sky Track: the ground far below drifts like haze, and planes cross the sky.
+            ground_comps.append({"type": "OffSetOfObject", "ScrolX": 0.01, "ScrolY": 0.02})
+            extra = [air_plane(look["name"], "AirPlane1", 70, 320, 38, 0.35, RED),
+                     air_plane(look["name"], "AirPlane2", 95, 760, 52, 0.8, YELLOW)]
+        if e == 0:
+            extra = ad_billboards()
         write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + [
-            obj("FarGround", pos=[0, look["ground_y"], 600], comps=[
-                mesh("plane", [3000, 1, 3000], texture=look["ground"], scale_uv=[0.02, 0.02])])]))
+            obj("FarGround", pos=[0, look["ground_y"], 600], comps=ground_comps)] + extra))
     # Environment 4: an open area to drive in; it has no level list, so it
     # brings its own LevelController that places the chosen vehicle.
     look = ENV_LOOK[4]
@@ -306,15 +434,20 @@ def write_environments():
             {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(w, h, l)}, ramp([w, h, l])]))
     coins = [use("templates/props/coin", "Coin%d" % i, pos=[math.sin(i * 0.7) * 60, 0, 40 + i * 18]) for i in range(12)]
     nitros = [use("templates/props/nitro", "Nitro%d" % i, pos=p) for i, p in enumerate([[20, 0, 20], [-30, 0, 150], [60, 0, 180]])]
+    # Loose crates; on a desktop, left Alt and the right mouse button pick one up to move it.
+    crates = [obj("Crate%d" % i, pos=[x, 0.8, z], comps=[
+        {"type": "RigidBody", "mass": 40, "angularDrag": 0.2}, box([1.6, 1.6, 1.6]),
+        mesh("box", [1.6, 1.6, 1.6], color=[0.65, 0.45, 0.2]), {"type": "Nl_DragObject"}])
+        for i, (x, z) in enumerate([(-12, 30), (-14, 32), (-13, 34.5), (14, 80), (16, 82)])]
     write("templates/environments/env4", obj(look["name"], comps=[
         {"type": "LevelController", "playerPositionToInstantiate": ref(look["name"] + "/PlayerStart"),
          "CitiesToInstantiate": [ref(look["name"] + "/CityA"), ref(look["name"] + "/CityB")]}],
         children=sky_light(look) + [
             obj("Ground", pos=[0, 0, 0], comps=[{"type": "PlaneCollider"},
                                                mesh("plane", [2000, 1, 2000], texture="checker", scale_uv=[0.05, 0.05])]),
-            obj("PlayerStart", pos=[0, 1.2, 0]),
+            obj("PlayerStart", pos=[0, 1.2, 0], comps=[{"type": "PlayerPositionGizmos"}]),
             obj("CityA", pos=[-180, 40, 100], rot=[0, 90, 0]),
-            obj("CityB", pos=[180, 40, 100], rot=[0, -90, 0])] + ramps + coins + nitros))
+            obj("CityB", pos=[180, 40, 100], rot=[0, -90, 0])] + ramps + coins + nitros + crates))
 
 
 ENVIRONMENTS = ["templates/environments/env%d" % e for e in range(5)]
@@ -347,7 +480,8 @@ class Level:
         self.has_enemies = False
         self.reward = 1000
         self.lowest = start_y
-        self.add(obj("PlayerStart", pos=[0, start_y + 1.2, 0]))
+        # Shown as a marker in a camera's debug view.
+        self.add(obj("PlayerStart", pos=[0, start_y + 1.2, 0], comps=[{"type": "PlayerPositionGizmos"}]))
         self.point(0, start_y, 0, 8)
         self.checkpoint_at(8)
         self.last_checkpoint = 8
@@ -850,6 +984,8 @@ def panel(name, title, children, size=(640, 460), active=False, comps=None):
 
 # A translucent dark plate behind a HUD readout; it lets the pointer through.
 HUD_PLATE = [0, 0, 0, 0.5]
+# The ad banner (320 x 50) sits at the top centre: the air-time readout goes below it.
+BANNER_H = 50
 COIN_GAP = 12  # px between the coin counter's last digit and the coin icon
 
 
@@ -870,6 +1006,57 @@ NITRO_KEY = 110  # the touch-input key the vehicles' nitro reads (the N key)
 
 def gc_call(op):
     return [call(GC, "GameController", op)]
+
+
+# Reward ids of the rewarded videos the play scene offers.
+LEVEL_SKIP, REVIVE, LEVEL_REWARD_AGAIN = 2, 3, 4
+
+
+def ad_call(op, arg=None):
+    """A call of the play scene's ad call point (AdCaller on the game manager)."""
+    return [call(GC, "AdCaller", op, arg)]
+
+
+# The level's opening shots. A traveller carrying lookAtPlayer and
+# LoookAtCar glides at INTRO_SPEED through three "CamAnim" zones to the
+# "Boss" object, far from every course; each zone switches to the next shot
+# of the vehicle and the third hands over to the follow camera of driving
+# (VCC, which keeps following underneath, drawn over by the shots). The
+# countdown shows "Go" 3.89 s after the first frame; the traveller reaches
+# "Boss" (and the driving canvas comes back) at about 3.5 s.
+INTRO_RIG = [2000, 0, 0]
+INTRO_SPEED = 10
+INTRO_ZONES = [12, 23.5, 34.5]  # contact about 1 m earlier: 1.1 s, 2.25 s, 3.35 s
+INTRO_BOSS = 36
+SHOT_DEPTH = 0.5  # over the main camera, under the progress camera
+
+
+def intro_shots():
+    rig = "IntroRig"
+    shot = lambda fov: {"type": "Camera", "depth": SHOT_DEPTH, "fieldOfView": fov, "farClip": 1500}
+    # 1: from high up ahead the camera settles in front of the vehicle, looking back at it.
+    shot1 = obj("IntroShot1", pos=[40, 45, 90], comps=[
+        shot(55), {"type": "CameraFollow", "camTransform": ref("IntroShot1"), "Offset": [4, 3.2, 9.5], "SmoothTime": 0.45}])
+    # 2: a low chase shot from behind on the left, easing in.
+    shot2 = obj("IntroShot2", pos=[-14, 4, 14], comps=[
+        shot(50), {"type": "CameraFollowObject", "followDistance": 6.5, "followHeight": 1.4, "smoothedFollow": True,
+                   "smoothSpeed": 3, "useFixedLookDirection": True, "fixedLookDirection": [0.6, 0, 1]}])
+    # 3: an orbit that ends behind the vehicle, where the driving camera takes over.
+    shot3 = obj("IntroShot3", rot=[12, 285, 0], comps=[
+        shot(55), {"type": "CameraClass", "distance": 9, "rotatespeed": 1.2}])
+    travel = INTRO_BOSS + 10
+    dolly = obj("Traveller", comps=[
+        # A solid ball on a kinematic body: the zones are the triggers it passes.
+        {"type": "RigidBody", "isKinematic": True, "useGravity": False, "mass": 1},
+        sphere(0.5),
+        {"type": "Animator", "startClip": "Travel", "clips": [{"name": "Travel", "curves": {
+            "position.z": [[0, 0, INTRO_SPEED, INTRO_SPEED], [travel / INTRO_SPEED, travel, INTRO_SPEED, INTRO_SPEED]]}}]},
+        {"type": "lookAtPlayer", "cam_1": ref("IntroShot1"), "cam_2": ref("IntroShot2"), "cam_3": ref("IntroShot3")},
+        {"type": "LoookAtCar"}])
+    zones = [obj("CamAnim%d" % (i + 1), tag="CamAnim", pos=[0, 0, z], comps=[box([4, 4, 1], trigger=True)])
+             for i, z in enumerate(INTRO_ZONES)]
+    boss = obj("Boss", tag="Boss", pos=[0, 0, INTRO_BOSS], comps=[box([4, 4, 1], trigger=True)])
+    return [shot1, shot2, shot3, obj(rig, pos=INTRO_RIG, children=[dolly] + zones + [boss])]
 
 
 def write_scene():
@@ -896,11 +1083,11 @@ def write_scene():
         label("CoinCounter", "0", [1, 1], [1, 1], [coin_counter_x, -44], [coin_counter_w, 56], fsize=40, color=GOLD,
               align="MiddleRight", bold=True),
         obj("CoinIcon", comps=[rect([1, 1], [1, 1], [coin_icon_x, -44], [coin_icon_w, coin_icon_w]), image(GOLD)]),
-        plate("AirTimePlate", [0.5, 1], [0, -56], [200, 90]),
-        label("AirTimeTotal", "0", [0.5, 1], [0.5, 1], [0, -40], [220, 50], fsize=34, bold=True),
-        label("AirTimeCaption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -78], [220, 30], fsize=20, color=[0.8, 0.9, 1],
+        plate("AirTimePlate", [0.5, 1], [0, -56 - BANNER_H], [200, 90]),
+        label("AirTimeTotal", "0", [0.5, 1], [0.5, 1], [0, -40 - BANNER_H], [220, 50], fsize=34, bold=True),
+        label("AirTimeCaption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -78 - BANNER_H], [220, 30], fsize=20, color=[0.8, 0.9, 1],
               bold=True),
-        obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -140], [300, 70]), image([0.1, 0.5, 1, 0.6])],
+        obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -140 - BANNER_H], [300, 70]), image([0.1, 0.5, 1, 0.6])],
             children=[label("AirJump", "0", [0, 0], [1, 1], [0, 0], [0, 0], fsize=44, color=WHITE, bold=True)]),
         obj("PauseButton", comps=[rect([1, 1], [1, 1], [-44, -44], [64, 64]), image([1, 1, 1, 0.85]),
                                   {"type": "Button", "onClick": gc_call("PauseButtonPressed")}], children=[
@@ -933,32 +1120,44 @@ def write_scene():
         reward_row("LevelReward", "Level reward", 80),
         reward_row("AirReward", "Air time", 30),
         reward_row("Total", "Total", -30),
-        # The doubled total a double-reward video would pay; the handler keeps
-        # writing it, but this panel offers no video to claim it, so it stays hidden.
-        label("TwoX", "0", [0.5, 0.5], [0.5, 0.5], [0, -80], [400, 40], fsize=24, color=[0.8, 0.9, 1], active=False),
         obj("Buttons", comps=[rect([0.5, 0], [0.5, 0], [0, 70], [600, 90])], children=[
+            # The double-reward video (reward id 4) pays the total once more;
+            # TwoX shows the doubled total the handler writes.
+            obj("Double", comps=[rect([0.5, 0.5], [0.5, 0.5], [0, 92], [460, 62]), image([0.22, 0.78, 0.3]),
+                                 {"type": "Button", "onClick": ad_call("ShowRewardedAdWithNo", LEVEL_REWARD_AGAIN)}],
+                children=[label("Caption", "VIDEO: DOUBLE TO", [0, 0.5], [0, 0.5], [140, 0], [260, 50], fsize=24,
+                                bold=True),
+                          label("TwoX", "0", [1, 0.5], [1, 0.5], [-90, 0], [160, 50], fsize=30, color=YELLOW,
+                                bold=True)]),
             button("Next", "NEXT", [200, 0], [180, 76], gc_call("NextButtonPressed")),
             button("Restart", "RETRY", [0, 0], [180, 76], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
             button("MainMenu", "MENU", [-200, 0], [180, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])],
         # Escape waits for the counter and the panel's own buttons.
-        size=(680, 520), comps=[back_action([]), {"type": "LevelWinHandler",
+        size=(680, 560), comps=[back_action([]), {"type": "ShowInterstitialAd"}, {"type": "LevelWinHandler",
                                  "killsRewardText": ref(win_path + "/KillsRow/Kills"),
                                  "levelCompleteRewardText": ref(win_path + "/LevelRewardRow/LevelReward"),
                                  "AirTimeText": ref(win_path + "/AirRewardRow/AirReward"),
                                  "totalRewardText": ref(win_path + "/TotalRow/Total"),
-                                 "twoXRewardText": ref(win_path + "/TwoX"),
+                                 "twoXRewardText": ref(win_path + "/Buttons/Double/TwoX"),
                                  "buttonsToDisable": [ref(win_path + "/Buttons")]}])
     # The failed panel and the respawn offer take Escape and do nothing with
     # it: the road behind them must not pause, the player picks a button.
-    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([])], children=[
-        label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 70], [500, 50], fsize=30),
-        button("Restart", "RETRY", [0, -30], [360, 80], gc_call("RestartButtonPressed")),
-        button("MainMenu", "MAIN MENU", [0, -130], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
+    # Each showing asks for an interstitial; the skip video (reward id 2) opens the next level.
+    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([]), {"type": "ShowInterstitialAd"}], children=[
+        label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 100], [500, 50], fsize=30),
+        button("Restart", "RETRY", [0, 20], [360, 76], gc_call("RestartButtonPressed")),
+        button("SkipLevel", "SKIP LEVEL (VIDEO)", [0, -70], [360, 76], ad_call("ShowRewardedAdWithNo", LEVEL_SKIP),
+               fsize=26),
+        button("MainMenu", "MAIN MENU", [0, -160], [360, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)],
+        size=(640, 520))
+    # The revive video: reward id 3 puts the car back at its checkpoint with three hearts.
     respawn = panel("RespawnPanel", "CONTINUE?", comps=[back_action([])], children=[
-        label("Countdown", "3", [0.5, 0.5], [0.5, 0.5], [0, 40], [300, 140], fsize=110, color=YELLOW, bold=True),
-        label("Hint", "Watch a video to get your hearts back", [0.5, 0.5], [0.5, 0.5], [0, -70], [600, 40],
+        label("Countdown", "3", [0.5, 0.5], [0.5, 0.5], [0, 70], [300, 120], fsize=100, color=YELLOW, bold=True),
+        label("Hint", "Watch a video to get your hearts back", [0.5, 0.5], [0.5, 0.5], [0, -20], [600, 40],
               fsize=24),
-        button("GiveUp", "MAIN MENU", [0, -150], [300, 70], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
+        button("WatchVideo", "WATCH VIDEO", [-165, -130], [300, 76], ad_call("ShowRewardedAdWithNo", REVIVE)),
+        button("GiveUp", "MAIN MENU", [165, -130], [300, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)],
+        size=(700, 460))
     # The rating panel after a win of the fourth level: five star buttons,
     # each lighting its "Lit" star; rate and later show once a star is
     # chosen; the thank-you covers the card until the panel closes.
@@ -1038,6 +1237,7 @@ def write_scene():
             {"type": "ChaseCameraView", "targetTag": "Player"}], children=[
             obj("SpeedLines", pos=[0, 0, 6], comps=[particles([1, 1, 1, 0.8], [1, 1, 1, 0], rate=80, lifetime=0.3, speed=-25,
                                                                 spread=50, size=(0.08, 0.02))])]),
+        *intro_shots(),
         obj("ProgressCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[
             {"type": "Camera", "depth": 1, "fieldOfView": 50, "farClip": 600, "clearMode": 1,
              "clearColor": [0.1, 0.14, 0.22, 1], "viewportPosition": [0.015, 0.56], "viewportSize": [0.17, 0.26]},
@@ -1045,6 +1245,8 @@ def write_scene():
              "lookHeight": 0}]),
         obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}]),
         obj("DataContainer", comps=[{"type": "Data_Container"}]),
+        # The screen comes up from black.
+        obj("ScreenFade", comps=[{"type": "FadeCamera"}]),
         obj(GC, comps=[
             {"type": "SceneObjectsContainer", "templatesContainer": {"asset": "data/templates"},
              "VCC": ref("Main Camera"), "destructionCity": tpl("templates/props/city_destruction"),
@@ -1059,6 +1261,7 @@ def write_scene():
              "rateusPanel": ref("Canvas/RateUsPanel"), "loadingPanel": ref("Canvas/LoadingPanel"),
              "drivingCanvas": ref("DrivingCanvas"), "nosButton": ref("Canvas/HUD/NosButton")},
             {"type": "GameStateHandler"},
+            {"type": "AdCaller"},
             {"type": "GameController", "coinCounter": ref("Canvas/HUD/CoinCounter"), "nosBar": ref("Canvas/HUD/NosBar"),
              "heart_1": ref("Canvas/HUD/Heart1"), "heart_2": ref("Canvas/HUD/Heart2"), "heart_3": ref("Canvas/HUD/Heart3"),
              "startText": ref("Canvas/RespawnPanel/Card/Countdown"), "TimeInAir": ref("Canvas/HUD/AirTimeTotal"),

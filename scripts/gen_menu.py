@@ -21,7 +21,7 @@ import copy
 import json
 import os
 
-from content_common import Helpers, call, output_root, ref
+from content_common import CONTENT, Helpers, call, output_root, ref
 
 ROOT = output_root("Writes the menu scene and the scene list.")
 H = Helpers(ROOT, keep_ints=True)
@@ -175,6 +175,11 @@ def showroom_models():
             if body is None:
                 raise SystemExit("%s has no Body child to show in the showroom" % path)
             body = copy.deepcopy(body)
+            # References inside the body (the rider's limbs and their goals)
+            # name it by its path in the vehicle template; on the turntable it
+            # sits under the stage.
+            body = json.loads(json.dumps(body).replace(
+                '"ref": "%s/Body/' % vehicle["name"], '"ref": "%s/%s/Body/' % (TURNTABLE, vehicle["name"])))
             # The body sits under the vehicle's root at ground level; on the
             # turntable the model's own origin is the ground.
             tr = body.setdefault("transform", {})
@@ -195,12 +200,14 @@ def showroom_models():
 # ---------------------------------------------------------------- the 3D stage
 
 TURNTABLE = "Stage/Turntable"
+# The showroom camera's orbit: its centre, radius and turn per frame.
+ORBIT_CENTRE = [0, 0.75, 0.18]
+ORBIT_DISTANCE = 8.13
+ORBIT_TURN = 0.12
 
 
 def stage(models):
     deck = 0.32
-    spin = {"type": "Animator", "startClip": "Spin", "clips": [
-        {"name": "Spin", "loop": True, "curves": {"euler.y": [[0, 150, 22.5, 22.5], [16, 510, 22.5, 22.5]]}}]}
     cars = [obj(name, pos=[0, deck / 2, 0], active=(i == 0), children=[body]) for i, (name, body, _) in enumerate(models)]
     spark = obj("Spark", pos=[0, 1.2, 0], comps=[{
         "type": "ParticleEffect", "playOnStart": False, "looping": False, "rate": 0, "burst": 48,
@@ -216,9 +223,16 @@ def stage(models):
     # The blocks of the skyline behind the turntable are one scenery model.
     skyline = [obj("Skyline", comps=[model("scenery/menu_skyline.glb")])]
     # The cylinder is centred on its origin: the table's top is at `deck`.
-    table = obj("Turntable", pos=[0, deck / 2, 0], comps=[mesh("cylinder", [6.6, deck, 6.6], color=[0.16, 0.17, 0.22]),
-                                                   spin], children=cars)
-    return obj("Stage", children=decor + skyline + [table, spark])
+    # A drag anywhere on the screen turns the pivot; the table (and the car on
+    # it) eases after it. The camera's own orbit keeps the scene moving.
+    table = obj("Turntable", pos=[0, deck / 2, 0], rot=[0, 150, 0],
+                comps=[mesh("cylinder", [6.6, deck, 6.6], color=[0.16, 0.17, 0.22])], children=cars)
+    pivot = obj("TurntablePivot", pos=[0, deck / 2, 0], rot=[0, 150, 0])
+    turn = {"type": "CameraRotateWithFinger", "MonsterObj": ref(TURNTABLE), "targetcamera": ref("Stage/TurntablePivot"),
+            "speed": 0}
+    # What the showroom camera orbits: the middle of the car on the table.
+    centre = obj("OrbitCentre", tag="Player", pos=ORBIT_CENTRE)
+    return obj("Stage", comps=[turn], children=decor + skyline + [table, pivot, centre, spark])
 
 
 # ---------------------------------------------------------------- panels
@@ -254,6 +268,7 @@ def main_menu_panel():
     w = 460
     more_games = {"type": "MoreGamesButtonHandler", "MoreGamesLink": MORE_GAMES_LINK}
     return panel("MainMenu", active=True, backdrop=False, comps=[back_action(mm("QuitButtonClicked"))], children=[
+        native_ad_panel(),
         store_button("MoreGames", "MORE GAMES", more_games, [150, 56], (0, 0), PURPLE),
         store_button("RateOnStore", "\u2605 RATE ON STORE", {"type": "RateUsButtonHandler"}, [-150, 56], (1, 0),
                      BLUE),
@@ -455,12 +470,73 @@ def quit_panel():
             button("No", "NO", [130, -90], [220, 72], mm("QuitButtonClickedNO"), color=GREEN)])])
 
 
+# The watch-video store's offers: videos asked for and coins paid (reward
+# id 0 counts for offer 0), and the reward id of the "+1000 coins" video.
+STORE_OFFERS = [(3, 500)]
+THOUSAND_COINS = 1
+SP = C + "/Store"
+
+
 def store_panel():
-    return panel("Store", comps=[back_action(mm("StoreClose"))], children=[
-        card("STORE", [720, 440], children=[
-            label("Body", "Win levels to earn coins, then spend them on new rides in the showroom.",
-                  [0, 30], [620, 120], fsize=26),
-            button("Close", "CLOSE", [0, -140], [240, 72], mm("StoreClose"), color=GREEN)])])
+    """The store: its shop page, and its page of video offers run by the
+    watch-video store (the game's clock stops while that page is open)."""
+    wv = lambda op, arg=None: [call(SP, "WatchVideoStore", op, arg)]  # noqa: E731
+    card_path = SP + "/Card"
+    offers = []
+    for k, (videos, coins) in enumerate(STORE_OFFERS):
+        offers.append(obj("Offer%d" % k, comps=[rect([0, 40 - 90 * k], [640, 78]), image([0, 0, 0, 0.35])], children=[
+            label("Caption", "WATCH", [-250, 0], [110, 40], fsize=24, bold=True),
+            label("Watched", "0", [-170, 0], [50, 44], fsize=30, color=CYAN, bold=True, align="MiddleRight"),
+            label("Of", "/", [-135, 0], [20, 44], fsize=30),
+            label("Total", str(videos), [-105, 0], [50, 44], fsize=30, bold=True, align="MiddleLeft"),
+            label("Reward", "", [30, 0], [200, 44], fsize=26, color=GOLD, bold=True),
+            button("Watch", "WATCH", [230, 0], [150, 60], wv("WatchVideoBtnClicked", 0), color=GREEN, fsize=26)]))
+    n = len(STORE_OFFERS)
+    videos_page = obj("Videos", active=False, comps=[FILL()], children=[
+        label("Line", "Watch videos to earn coins", [0, 110], [640, 40], fsize=26)] + offers + [
+        button("ThousandCoins", "+1000 COINS (VIDEO)", [0, -65], [420, 70],
+               [call(MENU, "AdCaller", "ShowRewardedAdWithNo", THOUSAND_COINS)], color=ORANGE, fsize=28),
+        button("Back", "BACK", [0, -160], [240, 64], wv("BtnClick", "btnCancel"), color=GREY)])
+    shop_page = obj("Shop", comps=[FILL()], children=[
+        label("Body", "Win levels to earn coins, then spend them on new rides in the showroom.",
+              [0, 60], [620, 100], fsize=26),
+        button("EarnCoins", "EARN COINS", [0, -40], [320, 72], wv("BtnClick", "BtnWatchVideoPannel"), color=ORANGE),
+        button("Close", "CLOSE", [0, -140], [240, 72], mm("StoreClose"), color=GREEN)])
+    error = panel("NoInternet", active=False, comps=[back_action(wv("BtnClick", "btnErrorOk"))], children=[
+        card("NO INTERNET", [560, 300], title_size=40, children=[
+            label("Body", "Videos need an internet connection.", [0, 20], [500, 40], fsize=24),
+            button("Ok", "OK", [0, -90], [200, 68], wv("BtnClick", "btnErrorOk"), color=GREEN)])])
+    store = {"type": "WatchVideoStore",
+             "numberOfvideo": [v for v, _ in STORE_OFFERS], "watchVideoReward": [c for _, c in STORE_OFFERS],
+             "watchedVideosCountText": [ref(card_path + "/Videos/Offer%d/Watched" % k) for k in range(n)],
+             "TotalWatchVideoText": [ref(card_path + "/Videos/Offer%d/Total" % k) for k in range(n)],
+             "rewardTextWatchVideo": [ref(card_path + "/Videos/Offer%d/Reward" % k) for k in range(n)],
+             "money": ref(card_path + "/CoinBox/Coins"), "videoStore": ref(card_path + "/Videos"),
+             "mainPannel": ref(card_path + "/Shop"), "erroPanel": ref(SP + "/NoInternet")}
+    return panel("Store", comps=[store, back_action(mm("StoreClose"))], children=[
+        card("STORE", [760, 460], children=[
+            coin_box("CoinBox", [-150, 190], (1, 0.5), "Coins"), shop_page, videos_page]), error])
+
+
+NATIVE = C + "/MainMenu/NativeAd"
+
+
+def native_ad_panel():
+    """A sponsored card beside the main menu, filled with a native ad of the
+    house network; hidden until an ad arrives."""
+    return obj("NativeAd", comps=[
+        {"type": "Native_AdsController", "nativePanel": ref(NATIVE + "/Card"),
+         "mainImage": ref(NATIVE + "/Card/Picture"), "headline": ref(NATIVE + "/Card/Headline"),
+         "mainBodyText": ref(NATIVE + "/Card/Body"), "installButton": ref(NATIVE + "/Card/Install"),
+         "text_btn": ref(NATIVE + "/Card/Install/Caption"), "adChoice": ref(NATIVE + "/Card/AdChoices")},
+        rect([185, 20], [330, 330], (0, 0.5))], children=[
+        obj("Card", active=False, comps=[FILL(), image(CARD)], children=[
+            label("Sponsored", "SPONSORED", [70, -17], [130, 26], fsize=18, color=YELLOW, amin=(0, 1), bold=True),
+            obj("AdChoices", comps=[rect([-18, -17], [24, 24], (1, 1)), {"type": "RawImage"}]),
+            obj("Picture", comps=[rect([0, -112], [310, 155], (0.5, 1)), {"type": "RawImage"}]),
+            label("Headline", "", [0, -210], [310, 34], fsize=26, amin=(0.5, 1), bold=True),
+            label("Body", "", [0, -246], [310, 40], fsize=18, amin=(0.5, 1)),
+            button("Install", "OPEN", [0, 34], [200, 50], [], color=GREEN, fsize=22, amin=(0.5, 0))])])
 
 
 def loading_overlays():
@@ -480,12 +556,41 @@ def loading_overlays():
     return [short, screen]
 
 
+# ---------------------------------------------------------------- ads
+
+# The banner at the top of the screen in the 320 x 50 size (the ad manager's
+# BannerPosition Top = 1, BannerSize Banner = 0).
+BANNER_POSITION_TOP, BANNER_SIZE_BANNER = 1, 0
+
+
+def ad_settings():
+    """The ad unit ids and app id of content/settings/ads.json (a setting of
+    this checkout, read wherever the scene is written)."""
+    with open(os.path.join(CONTENT, "settings", "ads.json")) as f:
+        return json.load(f)
+
+
+def ads_manager():
+    """The one ad manager of the run; it keeps its object across scene loads."""
+    ads = ad_settings()
+    units = ads["units"]
+    return obj("AdsManager", comps=[{
+        "type": "Zarvo_AdsManager", "_appId": ads["appId"], "_bannerID": units["banner"]["id"],
+        "_interstitialID": units["interstitial"]["id"], "_rewarded_id": units["rewarded"]["id"],
+        "nativeAdsID": units["native"]["id"], "_bannerSize": BANNER_SIZE_BANNER,
+        "_bannerPosition": BANNER_POSITION_TOP, "showAdsFlag": True, "showCustomNativeAdsFlag": True}])
+
+
 # ---------------------------------------------------------------- the scene
 
 def write_scene():
     models = showroom_models()
+    # The camera circles the showroom car slowly (degrees per frame) at the
+    # pitch and distance of its starting pose.
     camera = obj("Main Camera", tag="MainCamera", pos=[0, 2.3, -7.8], rot=[11, 0, 0],
-                 comps=[{"type": "Camera", "depth": 0, "fieldOfView": 45, "farClip": 800}])
+                 comps=[{"type": "Camera", "depth": 0, "fieldOfView": 45, "farClip": 800},
+                        {"type": "CameraClass", "distance": ORBIT_DISTANCE, "rotatespeed": ORBIT_TURN}])
+    fade = obj("ScreenFade", comps=[{"type": "FadeCamera"}])
     sun = obj("Sun", rot=[50, -35, 0], comps=[{"type": "Light", "color": r([1, 0.97, 0.92]), "intensity": 1.15}])
     sky = obj("Sky", comps=[{"type": "SkyAndFog", "skyTop": r([0.18, 0.45, 0.95]), "skyHorizon": r([0.78, 0.9, 1]),
                              "skyBelow": r([0.35, 0.4, 0.45]), "ambient": r([0.5, 0.52, 0.58]), "fog": True,
@@ -511,7 +616,8 @@ def write_scene():
                 "levelButtons": [ref(LS + "/Card/Level%d" % i) for i in range(LEVELS)],
                 "levelPlayButton": ref(LS + "/Card/Play"),
                 "blockers": [ref(C + "/ShortLoading"), ref(VS + "/NotEnoughCoins"), ref(C + "/LoadingScreen")]}
-    menu = obj(MENU, comps=[controller, autoplay])
+    # The store's "+1000 coins" video goes through the menu's ad call point.
+    menu = obj(MENU, comps=[controller, autoplay, {"type": "AdCaller"}])
     # Kept across scene loads: the scheduler with the manager that sets it up,
     # and the caller that schedules the day's reminders once per run.
     notifications = obj("Notifications", comps=[{"type": "NotificationScheduler"}, {"type": "NotificationManager"}])
@@ -529,8 +635,8 @@ def write_scene():
         store_panel(),
         *loading_overlays(),
     ])
-    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, menu, notifications, retention,
-                                          canvas]})
+    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, ads_manager(), menu, notifications, retention,
+                                          canvas, fade]})
     return models
 
 

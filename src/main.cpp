@@ -10,6 +10,7 @@
 #include "platform/app/console.h"
 #include "platform/app/display_layer.h"
 #include "platform/app/run_layer.h"
+#include "platform/ads/ads_layer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -32,6 +33,7 @@ using namespace sl;
 // order they start. A layer's library adds its starter to this table.
 const std::vector<RunLayerStarter> kLayers = {
     &startDisplayLayer,         // window or offscreen renderer, UI, sound
+    &ads::startAdsLayer,        // the house ad network and its screens (--ads)
     &play::startAutoplayLayer,  // --autoplay
 };
 
@@ -48,6 +50,12 @@ std::filesystem::path ownExecutable() {
 // --notifications: the profile's pending notifications, one JSON line.
 int printPendingNotifications(const RunOptions& o) {
   std::filesystem::path dir = o.profileDir.empty() ? PrefStore::defaultProfileDir() : o.profileDir;
+  // A profile that was never played holds nothing; asking makes none.
+  std::error_code ec;
+  if (!std::filesystem::exists(dir / PrefStore::kFileName, ec)) {
+    std::cout << "[]\n";
+    return 0;
+  }
   std::string error;
   auto store = PrefStore::open(dir, error);
   if (!store) {

@@ -1,8 +1,10 @@
 #include "game/register_types.h"
 
+#include "ads/ads_types.h"
 #include "cameras/cameras_types.h"
 #include "flow/flow_types.h"
 #include "menus/menus_types.h"
+#include "platform/ads/ads_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_system.h"
@@ -23,6 +25,7 @@ void registerGameTypes() {
   sl::ui::registerUiTypes();
   sl::registerPhysicsTypes();
   sl::registerVehicleTypes();
+  sl::ads::registerAdTypes();
   // The game, one subsystem a line.
   sl::registerProfileTypes();
   flow::registerFlowTypes();
@@ -30,6 +33,7 @@ void registerGameTypes() {
   play::registerPlayTypes();
   cameras::registerCamerasTypes();
   promotion::registerPromotionTypes();
+  adsgame::registerAdsTypes();
 }
 
 }  // namespace game

@@ -109,11 +109,21 @@ sl::Routine LevelController::failRoutine() {
   }
   UiObjectsContainer* ui = UiObjectsContainer::Instance();
   if (ui) play::setShown(ui->respawnPanel.get(), true);
+  // A revive bought on the offer (a rewarded video) gives the hearts back and
+  // hands the controls back while this routine waits: the level then goes
+  // on, so the routine neither takes the controls away again nor fails it.
+  const int heartsOnOffer = game ? game->heartImage : 0;
+  auto revived = [heartsOnOffer] {
+    GameController* g = GameController::Instance();
+    return g && g->heartImage > heartsOnOffer;
+  };
   co_await sl::waitSeconds(sl::gameTime().frameDelta);
   respawnCount = 0;
+  if (revived()) co_return;
   ui = UiObjectsContainer::Instance();
   if (ui) play::setShown(ui->drivingCanvas.get(), false);
   co_await sl::waitSeconds(1.0f);
+  if (revived()) co_return;
   ui = UiObjectsContainer::Instance();
   // While the respawn offer shows, the failed panel stays hidden: the play
   // controller shows it when the offer's countdown runs out. (Showing it

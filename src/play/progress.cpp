@@ -9,15 +9,12 @@ namespace play::progress {
 
 using sl::PlayerPrefsHandler;
 
-int coins() { return PlayerPrefsHandler::Coins; }
-void setCoins(int v) { PlayerPrefsHandler::Coins = v; }
 int playerSelected() { return PlayerPrefsHandler::PlayerSelected; }
 int selectedEnvironment() { return PlayerPrefsHandler::SelectedEnvironment; }
 int selectedLevel() { return PlayerPrefsHandler::SelectedLevelWRTEnv; }
 void setSelectedLevel(int v) { PlayerPrefsHandler::SelectedLevelWRTEnv = v; }
 int unlockedLevels() { return PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv; }
 int totalLevelsPlayed() { return PlayerPrefsHandler::TotalLevelsPlayed; }
-bool levelWon() { return sl::progress::levelWon(selectedLevel()); }
 bool levelSkipped() {
   bool unlocked = false;
   sl::grants::storeTogether("level skip", [&] {

@@ -5,21 +5,18 @@
 // Every read and write goes to the store at once; nothing is cached.
 namespace play::progress {
 
-int coins();
-void setCoins(int v);
 int playerSelected();
 int selectedEnvironment();
 int selectedLevel();
 void setSelectedLevel(int v);
 int unlockedLevels();
 int totalLevelsPlayed();
-// A win of the selected level: when it is the newest unlocked level, the next
-// one is unlocked and counted in TotalLevelsPlayed. Returns whether it was.
-bool levelWon();
-// A skipped selected level: the same unlock, not counted.
+// A skipped selected level: when it is the newest unlocked level, the next
+// one is unlocked (not counted in TotalLevelsPlayed). Returns whether it was.
 bool levelSkipped();
-// A win of the selected level and its coins, stored in one transaction:
-// either both or neither. Returns whether they were stored.
+// A win of the selected level (the next level unlocked and counted when it is
+// the newest one) and its coins, stored in one transaction: either both or
+// neither. Returns whether they were stored.
 bool storeLevelWin(int coins);
 // Coins paid on their own (a reward panel shown without a recorded win).
 bool storeCoins(int coins);

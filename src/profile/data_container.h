@@ -22,6 +22,11 @@ class Data_Container : public Behaviour {
   // Returns whether the coins were stored.
   static bool CoinsAddition(int coins);
 
+  // The reward dispatch: pays what currentRewardedAdId selects once a
+  // rewarded video has granted its reward. It reaches into play and the
+  // menus, so it is defined with the ads (src/ads/reward_dispatch.cpp).
+  static void RewardedAdWatched();
+
   static inline Claimed<Data_Container> instance;
   static Data_Container* Instance() { return instance.get(); }
 

@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "promotion/notification_manager.h"
+#include "promotion/platform_port.h"
 
 const char* NotificationInstance::channelIdOf(NotificationChannel_type type) {
   switch (type) {
@@ -40,7 +40,7 @@ sl::TimePoint NotificationInstance::nextLocalTimeOfDay(sl::TimePoint now, sl::Ve
 
 void NotificationInstance::onFirstFrame() {
   _channelId = channelIdOf(notificationChannel_Type);
-  const sl::TimePoint now = sl::App::utcNow();
+  const sl::TimePoint now = promotion::platform().utcNow();
   notificationTimeToSend = timeToTriggerType == TimeToTriggerType::FixTime
                                ? nextLocalTimeOfDay(now, timeInHoursAndMinutesAndSeconds)
                                : additiveTime(now, timeInHoursAndMinutesAndSeconds);

@@ -1,6 +1,6 @@
 #include "promotion/notification_manager.h"
 
-#include "platform/app/app.h"
+#include "promotion/platform_port.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::optional<sl::PendingNotification> NotificationManager::SendNotification(
 
 void NotificationManager::RetentionReminderTest(int seconds, const std::string& _title, const std::string& _body,
                                                 int unique_id) {
-  const sl::TimePoint due = sl::App::utcNow() + std::chrono::seconds(seconds);
+  const sl::TimePoint due = promotion::platform().utcNow() + std::chrono::seconds(seconds);
   SendNotification(_title, _body, due, unique_id, std::nullopt, false, ReminderChannelId, retentionIconName,
                    retentionLargeIconName);
 }

@@ -85,6 +85,40 @@ TEST_F(ExecutableTest, AProfileInUseIsRefusedClearly) {
   EXPECT_TRUE(r.replies.empty()) << r.out;
 }
 
+TEST_F(ExecutableTest, NotificationsListsTheProfilesPendingRemindersAsJson) {
+  // A profile never played holds none, and asking does not make one.
+  Result r = runGame("--notifications --profile '" + profile.string() + "'", "");
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.replies.size(), 1u) << r.out;
+  EXPECT_EQ(r.replies[0], nlohmann::json::array());
+  EXPECT_FALSE(fs::exists(profile));
+
+  // A run of the menu schedules the three reminders; the console and the
+  // command line answer the same list after it.
+  r = runGame(profileArg() + " --script -", "frames 3\nnotifications\nquit\n");
+  ASSERT_EQ(r.replies.size(), 3u) << r.out;
+  const nlohmann::json fromConsole = r.replies[1]["value"];
+  ASSERT_EQ(fromConsole.size(), 3u) << r.out;
+  r = runGame("--notifications --profile '" + profile.string() + "'", "");
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.replies.size(), 1u) << r.out;
+  EXPECT_EQ(r.replies[0], fromConsole);
+  for (const auto& n : r.replies[0]) {
+    EXPECT_EQ(n["channel"], "reminder_channel1");
+    EXPECT_TRUE(n["title"].is_string() && n["body"].is_string());
+    const std::string due = n["due"];
+    EXPECT_EQ(due.size() >= 20 ? due.back() : ' ', 'Z') << due;
+  }
+  EXPECT_EQ(r.replies[0][0]["id"], 2);
+  EXPECT_EQ(r.replies[0][2]["body"], "You've been away for 1 day");
+
+  // While a game holds the profile, the list is refused with the reason.
+  std::string error;
+  auto held = sl::PrefStore::open(profile, error);
+  ASSERT_TRUE(held) << error;
+  EXPECT_EQ(runGame("--notifications --profile '" + profile.string() + "'", "").exitCode, 1);
+}
+
 TEST_F(ExecutableTest, BadCommandLinesAndMissingScenesDoNotCrash) {
   EXPECT_EQ(runGame("--frames nope", "").exitCode, 2);
   EXPECT_EQ(runGame(profileArg() + " --script /nonexistent/script.txt", "").exitCode, 1);

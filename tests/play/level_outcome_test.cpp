@@ -116,6 +116,24 @@ TEST_F(Outcome, AnOfferClosedWithinItsFirstSecondLeavesTheFailedPanelToTheFailRo
   EXPECT_TRUE(shown("Canvas/Fail")) << "1 s after the third failure";
 }
 
+TEST_F(Outcome, ARevivePaidOnTheOfferWithinItsFirstSecondKeepsTheLevelGoing) {
+  // The reward dispatch's revive, at once and a little later in the offer's first second.
+  for (double after : {0.0, 0.4}) {
+    SCOPED_TRACE(after);
+    start(0, 0);
+    frames(1);
+    for (int i = 0; i < 3; ++i) level()->LevelFail();
+    run(after);
+    game().RespawnPlayerPosition();
+    game().heartImage = 3;
+    game().timeLeft = 5;
+    run(1.5);
+    EXPECT_TRUE(shown("Canvas/Driving")) << "the fail routine took the controls away after the revive";
+    EXPECT_FALSE(shown("Canvas/Fail")) << "the level failed after the revive";
+    EXPECT_EQ(level()->respawnCount, 0);
+  }
+}
+
 TEST_F(Outcome, AfterARewardedRespawnTheNextOfferStartsFromFiveSeconds) {
   start(0, 0);
   frames(1);

@@ -9,7 +9,7 @@ namespace sl {
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
     "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
-    "                 [--content DIR] [--version] [--notifications] [--help]\n"
+    "                 [--content DIR] [--ads POLICY] [--version] [--notifications] [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -21,6 +21,8 @@ const char* const kUsage =
     "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n"
     "  --content DIR     the game's content folder (default: content/ next to the executable,\n"
     "                    else the installed content, else the source tree of this build)\n"
+    "  --ads POLICY      ads: watch (default), close-early, no-fill or never-init;\n"
+    "                    headless runs watch or close full-screen ads by it\n"
     "  --version         print the game's version and end\n"
     "  --notifications   print the profile's pending notifications as JSON and end\n"
     "  --deliver-notification ...  (run by the user's service manager: shows one\n"
@@ -91,6 +93,12 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
         return error = "--frames needs a non-negative integer, not '" + *v + "'", std::nullopt;
       if (o.frames > Console::kMaxFrames)
         return error = "--frames must be at most " + std::to_string(Console::kMaxFrames), std::nullopt;
+    } else if (a == "--ads") {
+      auto v = value("a policy");
+      if (!v) return std::nullopt;
+      if (*v != "watch" && *v != "close-early" && *v != "no-fill" && *v != "never-init")
+        return error = "--ads needs watch, close-early, no-fill or never-init, not '" + *v + "'", std::nullopt;
+      o.ads = *v;
     } else if (a == "--screenshot") {
       auto v = value("a file");
       if (!v) return std::nullopt;

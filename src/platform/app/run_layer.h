@@ -27,6 +27,7 @@ struct RunOptions {
   bool version = false;              // --version: print the version and end
   bool notifications = false;        // --notifications: print the profile's pending notifications and end
   std::filesystem::path contentRoot; // the content folder the run uses
+  std::string ads = "watch";         // ad policy: watch, close-early, no-fill, never-init
 };
 
 class RunLayer {

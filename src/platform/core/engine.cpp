@@ -750,11 +750,20 @@ void Engine::frame(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
   time_.realTime += realSeconds;
   time_.unscaledDelta = static_cast<float>(std::min(realSeconds, static_cast<double>(Time::kMaxFrameTime)));
-  time_.frameDelta = time_.unscaledDelta * std::max(0.0f, time_.scale);
+  // Behind another screen the game's clock stands still.
+  time_.frameDelta = appPaused_ ? 0.0f : time_.unscaledDelta * std::max(0.0f, time_.scale);
   time_.gameTime += time_.frameDelta;
   time_.inFrame = true;
 
   for (System* s : systems_) s->beginFrame();                     // 1
+  if (appPaused_) {
+    for (System* s : systems_) s->render();                       // 7, the screen in front
+    for (System* s : systems_) s->present();
+    for (System* s : systems_) s->endFrame();
+    ++time_.frameCount;
+    time_.inFrame = false;
+    return;
+  }
   runStartSteps();                                                 // 2
   runPhysics();                                                    // 3
   forBehaviours([](Behaviour& b) { b.onFrame(); });                // 4

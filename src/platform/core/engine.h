@@ -14,6 +14,11 @@
 //      goals), then the rigs' solve step
 //   7. scene switch when due; rendering; the drawing pass; present
 //   8. end-of-frame routines; deferred destruction; frame count + 1
+//
+// While the application is paused (another screen in front of it, as a
+// full-screen ad is on a phone) a frame runs only the systems' steps 1 and 7
+// and the frame count: no behaviour step, physics step, delayed call,
+// routine, scene switch or destruction runs, and scaled time stands still.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,6 +144,10 @@ class Engine {
   // Runs whole frames of `step` until `seconds` of game time have passed (or
   // of real time, when the time scale is 0).
   void runSeconds(double seconds, double step = 1.0 / 60.0);
+  // Pauses the game behind another screen (see the frame order above). A
+  // system that resumes it in its step 1 lets the rest of that frame run.
+  void setAppPaused(bool paused) { appPaused_ = paused; }
+  bool appPaused() const { return appPaused_; }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -199,6 +208,7 @@ class Engine {
   std::vector<std::unique_ptr<Object>> backgroundBuilt_;
   bool backgroundBuiltReady_ = false;
   bool quitRequested_ = false;
+  bool appPaused_ = false;
   Engine* previous_ = nullptr;
 };
 

@@ -267,7 +267,7 @@ struct PanelTrip {
 TEST_F(MainMenuScene, EveryMenuPanelOpensAndClosesFromItsButtons) {
   const PanelTrip trips[] = {
       {"settings", {"Canvas/MainMenu/Card/Settings", "Canvas/Settings/Card/Back"}, "MainMenu", 0},
-      {"store", {"Canvas/MainMenu/Card/Store", "Canvas/Store/Card/Close"}, "MainMenu", 0},
+      {"store", {"Canvas/MainMenu/Card/Store", "Canvas/Store/Card/Shop/Close"}, "MainMenu", 0},
       {"privacy back", {"Canvas/MainMenu/Card/Privacy", "Canvas/PrivacyPolicy/Card/Back"}, "MainMenu", 0},
       {"privacy accept", {"Canvas/MainMenu/Card/Privacy", "Canvas/PrivacyPolicy/Card/Accept"}, "MainMenu", 0},
       {"privacy decline shows the warning", {"Canvas/MainMenu/Card/Privacy", "Canvas/PrivacyPolicy/Card/Decline"},
@@ -283,7 +283,7 @@ TEST_F(MainMenuScene, EveryMenuPanelOpensAndClosesFromItsButtons) {
       {"quit, no", {"Canvas/MainMenu/Card/Quit", "Canvas/Quit/Card/No"}, "MainMenu", 0},
       {"quit, yes", {"Canvas/MainMenu/Card/Quit", "Canvas/Quit/Card/Yes"}, "Quit", 1},
       {"showroom back", {kMainPlay, "Canvas/VehicleSelection/Back"}, "MainMenu", 0},
-      {"showroom store", {kMainPlay, "Canvas/VehicleSelection/Store", "Canvas/Store/Card/Close"}, "VehicleSelection",
+      {"showroom store", {kMainPlay, "Canvas/VehicleSelection/Store", "Canvas/Store/Card/Shop/Close"}, "VehicleSelection",
        0},
       {"mode back", {kMainPlay, kVehiclePlay, "Canvas/ModeSelection/Card/Back"}, "VehicleSelection", 0},
       {"level back", {kMainPlay, kVehiclePlay, modeButton(0), "Canvas/LevelSelection/Card/Back"}, "ModeSelection", 0},

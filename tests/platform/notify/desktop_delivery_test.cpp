@@ -19,6 +19,7 @@
 #include "platform/notify/pending_store.h"
 #include "platform/notify/time_text.h"
 #include "platform/prefs/pref_store.h"
+#include "support/notify_standins.h"
 #include "support/temp_profile.h"
 
 extern char** environ;
@@ -92,6 +93,18 @@ class DesktopDelivery : public ::testing::Test {
   std::string record;
   pid_t server = -1;
 };
+
+// Runs a program with an argument vector and waits for it; its exit status.
+int runAndWait(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 TEST_F(DesktopDelivery, ADueNotificationReachesTheServiceOnceItIsThere) {
   Engine engine;
@@ -171,6 +184,36 @@ TEST_F(DesktopDelivery, AHandedOffTimerShowsItWhileTheGameIsClosed) {
   EXPECT_EQ(shown[0]["body"], "You've been away for 1 day");
   EXPECT_EQ(shown[0]["app_icon"], fileUri("icon_0.png"));
   std::cout << "notification server got: " << shown[0].dump() << "\n";
+}
+
+TEST_F(DesktopDelivery, WhatTheGameHandsToTheServiceManagerShowsTheReminderOnceTheGameIsClosed) {
+  // The game runs a few frames with stand-in service-manager programs on PATH.
+  std::string runProfile = profile.dir().string() + "-game";
+  std::filesystem::remove_all(runProfile);
+  std::vector<std::vector<std::string>> runs;
+  {
+    StandInServiceManager manager;
+    ASSERT_EQ(runAndWait({STUNTLINE_EXECUTABLE, "--headless", "--profile", runProfile, "--frames", "5"}), 0);
+    runs = manager.calls("systemd-run");
+  }
+  ASSERT_EQ(runs.size(), 3u);
+  const auto& run = runs[0];
+  std::vector<std::string> command(std::find(run.begin(), run.end(), "--") + 1, run.end());
+  ASSERT_EQ(argAfter(command, "--id"), "2");
+
+  // The timer's time has come: the service manager runs the command as given.
+  startServer();
+  EXPECT_EQ(runAndWait(command), 0);
+  auto shown = calls("Notify");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]["app_name"], "Stuntline");
+  EXPECT_EQ(shown[0]["summary"], "We miss you!");
+  EXPECT_EQ(shown[0]["body"], "You've been away for 2 hours");
+  EXPECT_EQ(std::filesystem::path(shown[0]["app_icon"].get<std::string>()).filename(), "icon_0.png");
+  // Shown once: the reminder left the profile's pending ones.
+  EXPECT_EQ(runAndWait(command), 0);
+  EXPECT_EQ(calls("Notify").size(), 1u);
+  std::filesystem::remove_all(runProfile);
 }
 
 }  // namespace

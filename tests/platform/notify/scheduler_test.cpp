@@ -232,6 +232,24 @@ TEST_F(Scheduler, HandsEachPendingNotificationToTheUserServiceManagerAsData) {
   EXPECT_EQ(calls[3], (std::vector<std::string>{"systemctl", "--user", "stop", "--", all + ".timer", all + ".service"}));
 }
 
+TEST_F(Scheduler, InitialisingHandsOffAgainWhatWasMarkedForRescheduling) {
+  // Left pending by an earlier run: the session's timers may be gone since.
+  PendingNotificationStore store(Prefs::store());
+  ASSERT_TRUE(store.put({note(2, "kept", kStart + 2h), true}));
+  ASSERT_TRUE(store.put({note(3, "once", kStart + 3h), false}));
+  ASSERT_TRUE(store.put({note(4, "past", kStart - 1h), true}));
+  StandInServiceManager manager;
+  NotificationDelivery::start({"Stuntline", "com.example.game", STUNTLINE_CONTENT_DIR "/icons", profile.dir(),
+                               "/opt/game/bin/stuntline"});
+  ASSERT_TRUE(init());
+  auto runs = manager.calls("systemd-run");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(argWithPrefix(runs[0], "--unit="), NotificationDelivery::unitName(2));
+  // Icon names come from scene data: only a picture of the icons folder is used.
+  EXPECT_EQ(NotificationDelivery::iconPath("../icons/icon_0"), "");
+  EXPECT_EQ(NotificationDelivery::iconPath("missing_icon"), "");
+}
+
 TEST_F(Scheduler, WithoutAUserServiceManagerNothingIsHandedOff) {
   StandInServiceManager manager("offline");
   NotificationDelivery::start({"Stuntline", "com.example.game", "", profile.dir(), "/opt/game/bin/stuntline"});

@@ -23,8 +23,10 @@ class EscapeInPlay : public FirstLevelScene {
     ASSERT_NE(pausePanel, nullptr);
   }
 
-  // Runs frames until the countdown hands over the driving controls.
+  // Runs frames until the countdown hands over the driving controls (the
+  // controls are shown in the scene as loaded, until the countdown starts).
   void driveOff() {
+    for (int i = 0; i < 60 && controls->activeInHierarchy(); ++i) engine.runFrames(1);
     ASSERT_TRUE(sl::test::runUntilShown(engine, *controls, 10)) << "the countdown never showed the driving controls";
     ASSERT_FLOAT_EQ(engine.time().scale, 1.0f);
   }

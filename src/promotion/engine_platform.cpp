@@ -1,0 +1,18 @@
+#include "promotion/engine_platform.h"
+
+#include "platform/app/app.h"
+
+template <>
+promotion::Platform& flow::Port<promotion::Platform>::enginePort() {
+  static promotion::EnginePlatform port;
+  return port;
+}
+
+namespace promotion {
+
+bool EnginePlatform::openAddress(const std::string& address) { return sl::App::openAddress(address); }
+std::string EnginePlatform::applicationIdentifier() { return sl::App::identifier(); }
+std::string EnginePlatform::storeDetailsPage() { return sl::App::settings().storeDetailsPage; }
+sl::TimePoint EnginePlatform::utcNow() { return sl::App::utcNow(); }
+
+}  // namespace promotion
