@@ -1243,7 +1243,7 @@ def write_scene():
              "clearColor": [0.1, 0.14, 0.22, 1], "viewportPosition": [0.015, 0.56], "viewportSize": [0.17, 0.26]},
             {"type": "FollowCamera", "targetTag": "Player", "followHeight": 110, "followDistance": 1, "damping": 6,
              "lookHeight": 0}]),
-        obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}]),
+        obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True, "sounds": [{"asset": "sounds/menus"}, {"asset": "sounds/play"}]}]),
         obj("DataContainer", comps=[{"type": "Data_Container"}]),
         # The screen comes up from black.
         obj("ScreenFade", comps=[{"type": "FadeCamera"}]),

@@ -3,6 +3,7 @@
 #include "ads/ads_types.h"
 #include "ads/native_ads_controller.h"
 #include "ads/zarvo_ads_manager.h"
+#include "ads/zarvo_ads_manager_dep.h"
 #include "menus/watch_video_store.h"
 #include "platform/core/type_registry.h"
 
@@ -19,6 +20,9 @@ void registerAdsTypes() {
   r.add<WatchVideoStore>("WatchVideoStore");
   r.add<Native_AdsController>("Native_AdsController");
   r.add<AdsController>("AdsController");
+  r.add<Zarvo_AdsManager_Dep>("Zarvo_AdsManager_Dep");
+  r.add<CheckInternetConnectivity>("CheckInternetConnectivity");
+  r.add<AdsCallingManagerZarvoDep>("AdsCallingManagerZarvoDep");
 }
 
 }  // namespace adsgame
