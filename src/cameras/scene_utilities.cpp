@@ -1,7 +1,7 @@
 #include "cameras/scene_utilities.h"
 
+#include "cameras/platform_port.h"
 #include "platform/core/engine.h"
-#include "platform/render/render_system.h"
 
 namespace {
 void show(sl::Object* o, bool on) {
@@ -12,8 +12,7 @@ void show(sl::Object* o, bool on) {
 // ---- PlayerPositionGizmos -----------------------------------------------------
 
 void PlayerPositionGizmos::onDraw() {
-  if (sl::RenderSystem* rs = sl::RenderSystem::current())
-    rs->drawMarkerSphere(transform().position(), m_GroupRadius, m_GroupColor);
+  cameras::platform().drawMarker(transform().position(), m_GroupRadius, m_GroupColor);
 }
 
 void PlayerPositionGizmos::describe(sl::TypeBuilder<PlayerPositionGizmos>& t) {
