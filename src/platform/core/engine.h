@@ -191,6 +191,8 @@ class Engine {
   void flushDestroyed();
   void runStartSteps();
   void runPhysics();
+  // Runs one step of every system, each counted in its own part of the frame.
+  void eachSystem(void (System::*step)());
   template <class F> void forBehaviours(F&& f);
   void runDueInvokes();
   void resumeRoutines(bool endOfFrame);
