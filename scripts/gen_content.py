@@ -1139,7 +1139,7 @@ def write_scene():
             button("Restart", "RETRY", [0, 0], [180, 76], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
             button("MainMenu", "MENU", [-200, 0], [180, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])],
         # Escape waits for the counter and the panel's own buttons.
-        size=(680, 560), comps=[back_action([]), {"type": "ShowInterstitialAd"}, {"type": "ShowNativePromo"}, {"type": "LevelWinHandler",
+        size=(680, 560), comps=[back_action([]), {"type": "ResultInterstitial"}, {"type": "LevelWinHandler",
                                  "killsRewardText": ref(win_path + "/KillsRow/Kills"),
                                  "levelCompleteRewardText": ref(win_path + "/LevelRewardRow/LevelReward"),
                                  "AirTimeText": ref(win_path + "/AirRewardRow/AirReward"),
@@ -1153,8 +1153,8 @@ def write_scene():
                         promotion_ui.small_panel(H, "Canvas/LevelWinPanel/PromoStrip", (0, 0.5), [105, 0])]
     # The failed panel and the respawn offer take Escape and do nothing with
     # it: the road behind them must not pause, the player picks a button.
-    # Each showing asks for an interstitial; the skip video (reward id 2) opens the next level.
-    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([]), {"type": "ShowInterstitialAd"}, {"type": "ShowNativePromo"}], children=[
+    # Each showing offers the ad or the promotion interstitial in turn; the skip video (reward id 2) opens the next level.
+    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([]), {"type": "ResultInterstitial"}], children=[
         label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 100], [500, 50], fsize=30),
         button("Restart", "RETRY", [0, 20], [360, 76], gc_call("RestartButtonPressed")),
         button("SkipLevel", "SKIP LEVEL (VIDEO)", [0, -70], [360, 76], ad_call("ShowRewardedAdWithNo", LEVEL_SKIP),

@@ -9,6 +9,7 @@
 #include "promotion/notification_manager.h"
 #include "promotion/promo_manager.h"
 #include "promotion/rate_us_pannel_handler.h"
+#include "promotion/result_interstitial.h"
 #include "promotion/store_buttons.h"
 
 namespace promotion {
@@ -27,6 +28,7 @@ void registerPromotionTypes() {
   r.add<CustomNativeAdAutoLoader>("CustomNativeAdAutoLoader");
   r.add<PromoManager>("PromoManager");
   r.add<ShowNativePromo>("ShowNativePromo");
+  r.add<ResultInterstitial>("ResultInterstitial");
 }
 
 }  // namespace promotion
