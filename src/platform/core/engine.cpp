@@ -94,7 +94,9 @@ Engine::~Engine() {
   for (auto& e : routines_->list)
     if (e.h) e.h.destroy();
   routines_->list.clear();
+  kinds_.clear();
   behaviours_.clear();
+  for (auto& l : stepLists_) l.items.clear();
   startQueue_.clear();
   loaded_.reset();
   persistent_.reset();
@@ -208,7 +210,8 @@ void Engine::createAndEnable(const Ref<Object>& r) {
 
 void Engine::createComponent(Component& c) {
   c.created_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) registerBehaviour(*b);
+  listComponent(c);
+  if (Behaviour* b = c.asBehaviour()) registerBehaviour(*b);
   Ref<Component> alive(&c);
   c.onCreate();
 }
@@ -226,6 +229,11 @@ void Engine::disableComponent(Component& c) {
 void Engine::registerBehaviour(Behaviour& b) {
   b.listIndex_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(&b);
+  for (int s = 0; s < Behaviour::kStepCount; ++s) {
+    if (b.absentSteps_ & (1u << s)) continue;
+    b.stepSlot_[s] = static_cast<int>(stepLists_[s].items.size());
+    stepLists_[s].items.push_back(&b);
+  }
   b.inStartQueue_ = true;
   startQueue_.emplace_back(&b);
 }
@@ -237,9 +245,30 @@ void Engine::unregisterBehaviour(Behaviour& b) {
     ++behaviourHoles_;
   }
   b.listIndex_ = -1;
+  for (int s = 0; s < Behaviour::kStepCount; ++s) {
+    StepList& l = stepLists_[s];
+    const int i = b.stepSlot_[s];
+    if (i >= 0 && static_cast<std::size_t>(i) < l.items.size() && l.items[i] == &b) {
+      l.items[i] = nullptr;
+      ++l.holes;
+    }
+    b.stepSlot_[s] = -1;
+  }
 }
 
 void Engine::sweepBehaviourList() {
+  for (int s = 0; s < Behaviour::kStepCount; ++s) {
+    StepList& l = stepLists_[s];
+    if (l.holes == 0) continue;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < l.items.size(); ++r)
+      if (Behaviour* b = l.items[r]) {
+        b->stepSlot_[s] = static_cast<int>(w);
+        l.items[w++] = b;
+      }
+    l.items.resize(w);
+    l.holes = 0;
+  }
   if (behaviourHoles_ == 0) return;
   std::size_t w = 0;
   for (std::size_t r = 0; r < behaviours_.size(); ++r) {
@@ -250,6 +279,53 @@ void Engine::sweepBehaviourList() {
   }
   behaviours_.resize(w);
   behaviourHoles_ = 0;
+}
+
+// ---- lists by kind -----------------------------------------------------------
+
+int Engine::newKindId() {
+  static int next = 0;
+  return next++;
+}
+
+const std::vector<Component*>& Engine::kindItems(int id, bool (*matches)(Component*)) const {
+  if (static_cast<std::size_t>(id) >= kinds_.size()) kinds_.resize(static_cast<std::size_t>(id) + 1);
+  auto& slot = kinds_[static_cast<std::size_t>(id)];
+  if (!slot) {
+    // First asked for: one walk over what exists, then kept up as components come and go.
+    slot = std::make_unique<KindList>();
+    slot->matches = matches;
+    forEachObject([&](Object& o) {
+      for (auto& c : o.components_)
+        if (c->created_ && matches(c.get())) {
+          slot->items.push_back(c.get());
+          c->listed_ = true;
+        }
+    });
+  }
+  return slot->items;
+}
+
+void Engine::listComponent(Component& c) {
+  for (auto& k : kinds_)
+    if (k && k->matches(&c)) {
+      k->items.push_back(&c);
+      c.listed_ = true;
+    }
+}
+
+void Engine::unlist(Component& c) {
+  if (!c.listed_) return;
+  c.listed_ = false;
+  for (auto& k : kinds_)
+    if (k) std::erase(k->items, &c);
+}
+
+// Takes the components marked while being destroyed out of the lists, one
+// pass per list for a whole tree.
+void Engine::unlistMarked() {
+  for (auto& k : kinds_)
+    if (k) std::erase_if(k->items, [](Component* c) { return c->unlisting_; });
 }
 
 std::size_t Engine::behaviourCount() const { return behaviours_.size() - behaviourHoles_; }
@@ -274,7 +350,7 @@ void Engine::activationChanged(const std::vector<Object*>& changed) {
         Component& c = *o->components_[i];
         if (c.enabledCalled_) disableComponent(c);
         if (!r.get()) break;
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) stopRoutines(*b);
+        if (Behaviour* b = c.asBehaviour()) stopRoutines(*b);
       }
     }
   }
@@ -318,6 +394,7 @@ void Engine::destroyNow(Object* o) {
   o->collectTree(tree);
   std::vector<Ref<Object>> refs(tree.begin(), tree.end());
   for (Object* x : tree) x->markedForDestroy_ = true;
+  bool anyListed = false;
   // Disabled steps, then destruction steps, over the whole tree.
   for (auto& r : refs) {
     Object* x = r.get();
@@ -332,7 +409,7 @@ void Engine::destroyNow(Object* o) {
     if (!x) continue;
     for (std::size_t i = 0; i < x->components_.size(); ++i) {
       Component& c = *x->components_[i];
-      if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+      if (Behaviour* b = c.asBehaviour()) {
         stopRoutines(*b);
         unregisterBehaviour(*b);
       }
@@ -340,7 +417,18 @@ void Engine::destroyNow(Object* o) {
         c.created_ = false;
         c.onDestroy();
       }
+      if (c.listed_) {
+        c.unlisting_ = true;
+        anyListed = true;
+      }
     }
+  }
+  if (anyListed) {
+    unlistMarked();
+    for (auto& r : refs)
+      if (Object* x = r.get())
+        for (auto& c : x->components_)
+          if (c->unlisting_) c->listed_ = c->unlisting_ = false;
   }
   Object* victim = root.get();
   if (!victim) return;
@@ -364,7 +452,7 @@ void Engine::flushDestroyed() {
       Component* c = r.get();
       if (!c) continue;
       if (c->enabledCalled_) disableComponent(*c);
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (Behaviour* b = c->asBehaviour()) {
         stopRoutines(*b);
         unregisterBehaviour(*b);
       }
@@ -373,6 +461,7 @@ void Engine::flushDestroyed() {
         c->onDestroy();
       }
       if (!r.get()) continue;
+      unlist(*c);
       auto& v = c->object().components_;
       v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
     }
@@ -690,12 +779,22 @@ void Engine::resumeRoutines(bool endOfFramePass) {
 
 // ---- the frame --------------------------------------------------------------
 
+// Walks the list of one step; a behaviour found not to take the step leaves
+// its list (swept at the end of the frame).
 template <class F>
-void Engine::forBehaviours(F&& f) {
-  const std::size_t n = behaviours_.size();
+void Engine::forBehaviours(Behaviour::Step step, F&& f) {
+  StepList& l = stepLists_[step];
+  const unsigned bit = 1u << step;
+  const std::size_t n = l.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->enabled_ && !b->removed_ && b->object_->activeInHierarchy_) f(*b);
+    Behaviour* b = l.items[i];
+    if (!b || !b->enabled_ || b->removed_ || !b->object_->activeInHierarchy_) continue;
+    f(*b);
+    if ((b->absentSteps_ & bit) && i < l.items.size() && l.items[i] == b) {
+      l.items[i] = nullptr;
+      b->stepSlot_[step] = -1;
+      ++l.holes;
+    }
   }
 }
 
@@ -734,7 +833,7 @@ void Engine::runPhysics() {
   while (time_.stepLength > 0 && physicsAccum_ + 1e-7 >= time_.stepLength) {
     const float step = time_.stepLength;
     time_.inPhysicsStep = true;
-    forBehaviours([](Behaviour& b) { b.onPhysicsStep(); });
+    forBehaviours(Behaviour::kPhysicsStep, [](Behaviour& b) { b.onPhysicsStep(); });
     for (System* s : systems_) s->physicsStep(step);
     for (System* s : systems_) s->afterPhysicsStep();
     time_.inPhysicsStep = false;
@@ -766,15 +865,15 @@ void Engine::frame(double realSeconds) {
   }
   runStartSteps();                                                 // 2
   runPhysics();                                                    // 3
-  forBehaviours([](Behaviour& b) { b.onFrame(); });                // 4
+  forBehaviours(Behaviour::kFrameStep, [](Behaviour& b) { b.onFrame(); });  // 4
   runDueInvokes();                                                 // 5
   resumeRoutines(false);
-  forBehaviours([](Behaviour& b) { b.onAfterFrame(); });           // 6
-  forBehaviours([](Behaviour& b) { b.onIkPass(); });            //   limb goals,
-  forBehaviours([](Behaviour& b) { b.onIkSolve(); });           //   then the rigs reach them
+  forBehaviours(Behaviour::kAfterFrameStep, [](Behaviour& b) { b.onAfterFrame(); });  // 6
+  forBehaviours(Behaviour::kIkPassStep, [](Behaviour& b) { b.onIkPass(); });    //   limb goals,
+  forBehaviours(Behaviour::kIkSolveStep, [](Behaviour& b) { b.onIkSolve(); });  //   then the rigs reach them
   processSceneSwitch();                                            // 7
   for (System* s : systems_) s->render();
-  forBehaviours([](Behaviour& b) { b.onDraw(); });
+  forBehaviours(Behaviour::kDrawStep, [](Behaviour& b) { b.onDraw(); });
   for (System* s : systems_) s->present();
   resumeRoutines(true);                                            // 8
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
