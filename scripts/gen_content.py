@@ -374,10 +374,15 @@ def air_plane(env_name, name, y, z, period, start, colour):
     path = env_name + "/" + name
     span = 1400
     speed = span / period
+    # It starts `start` of the way across and jumps back to the far side,
+    # deep in the fog, when it reaches the end.
+    x0 = -span / 2 + start * span
+    t1 = (span / 2 - x0) / speed
     fly = {"type": "Animator", "startClip": "Fly", "clips": [{"name": "Fly", "loop": True, "curves": {
-        "position.x": [[0, -span / 2, speed, speed], [period, span / 2, speed, speed]]}}]}
+        "position.x": r([[0, x0, speed, speed], [t1, span / 2, speed, speed], [t1 + 0.01, -span / 2, speed, speed],
+                         [period, x0, speed, speed]])}}]}
     # The plane's nose is +x: the propeller turns about its own x axis.
-    return obj(name, pos=[-span / 2 + start * span, y, z], comps=[
+    return obj(name, pos=[x0, y, z], comps=[
         fly, {"type": "AirPlane", "prop": ref(path + "/Prop"), "propBlured": ref(path + "/PropBlur"), "engenOn": True}],
         children=[
             obj("Fuselage", comps=[mesh("box", [9, 1.6, 1.6], color=colour)]),
@@ -417,8 +422,8 @@ def write_environments():
         if e == 2:
             # Sky Track: the ground far below drifts like haze, and planes cross the sky.
             ground_comps.append({"type": "OffSetOfObject", "ScrolX": 0.01, "ScrolY": 0.02})
-            extra = [air_plane(look["name"], "AirPlane1", 70, 320, 38, 0.35, RED),
-                     air_plane(look["name"], "AirPlane2", 95, 760, 52, 0.8, YELLOW)]
+            extra = [air_plane(look["name"], "AirPlane1", 90, 300, 38, 0.4, RED),
+                     air_plane(look["name"], "AirPlane2", 115, 700, 52, 0.3, YELLOW)]
         if e == 0:
             extra = ad_billboards()
         write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + [
@@ -1243,7 +1248,7 @@ def write_scene():
              "clearColor": [0.1, 0.14, 0.22, 1], "viewportPosition": [0.015, 0.56], "viewportSize": [0.17, 0.26]},
             {"type": "FollowCamera", "targetTag": "Player", "followHeight": 110, "followDistance": 1, "damping": 6,
              "lookHeight": 0}]),
-        obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}]),
+        obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True, "sounds": [{"asset": "sounds/menus"}, {"asset": "sounds/play"}]}]),
         obj("DataContainer", comps=[{"type": "Data_Container"}]),
         # The screen comes up from black.
         obj("ScreenFade", comps=[{"type": "FadeCamera"}]),

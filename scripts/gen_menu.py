@@ -595,7 +595,7 @@ def write_scene():
     sky = obj("Sky", comps=[{"type": "SkyAndFog", "skyTop": r([0.18, 0.45, 0.95]), "skyHorizon": r([0.78, 0.9, 1]),
                              "skyBelow": r([0.35, 0.4, 0.45]), "ambient": r([0.5, 0.52, 0.58]), "fog": True,
                              "fogColor": r([0.78, 0.88, 1]), "fogStart": 60, "fogEnd": 420}])
-    sound = obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True}])
+    sound = obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True, "sounds": [{"asset": "sounds/menus"}]}])
 
     controller = {"type": "MainMenuController",
                   "mainMenuPannel": ref(C + "/MainMenu"),

@@ -102,6 +102,7 @@ class Run {
     game::registerGameTypes();
     engine_.content().setRoot(opt_.contentRoot);
     engine_.random().seed(opt_.seed);
+    engine_.setFrameCostsMeasured(true);  // the console's `stats`
     engine_.addSystem(&input_);
     physics_ = std::make_unique<PhysicsSystem>(engine_);  // it joins the engine's frame itself
     loadInputSettings(engine_);

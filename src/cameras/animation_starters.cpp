@@ -1,11 +1,12 @@
 #include "cameras/animation_starters.h"
 
+#include "cameras/platform_port.h"
 #include "platform/physics/collider.h"
 
 namespace {
 void setAnimatorOn(sl::Object* o, bool on) {
   if (!o) return;
-  if (sl::Animator* a = o->getComponent<sl::Animator>()) a->setEnabled(on);
+  if (sl::Component* a = cameras::platform().animatorOf(*o)) cameras::platform().setAnimatorEnabled(*a, on);
 }
 }  // namespace
 
@@ -34,7 +35,7 @@ void WaitAndAnimate::onFirstFrame() {
 
 void WaitAndAnimate::Animate() {
   sl::Animator* a = _animator.get();
-  if (a && a->object().activeInHierarchy()) a->SetTrigger("Animate");
+  if (a && a->object().activeInHierarchy()) cameras::platform().setAnimatorTrigger(*a, "Animate");
 }
 
 void WaitAndAnimate::describe(sl::TypeBuilder<WaitAndAnimate>& t) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
-#include "platform/input/input_state.h"
+#include "cameras/platform_port.h"
 
 float CameraClass::ClampAngle(float angle, float min, float max) {
   if (angle < -360) angle += 360;
@@ -21,8 +21,8 @@ void CameraClass::onFirstFrame() {
 void CameraClass::onAfterFrame() {
   if (sl::Object* t = target.get()) {
     if (!AutoRotate && canpush) {
-      x += sl::Input::axis("Mouse X") * xSpeed * 0.02f;
-      y -= sl::Input::axis("Mouse Y") * ySpeed * 0.02f;
+      x += cameras::platform().axis("Mouse X") * xSpeed * 0.02f;
+      y -= cameras::platform().axis("Mouse Y") * ySpeed * 0.02f;
     }
     y = ClampAngle(y, yMinLimit, yMaxLimit);
     const sl::Quat rotation = sl::Quat::euler(y, x, 0);

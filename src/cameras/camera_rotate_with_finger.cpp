@@ -1,7 +1,7 @@
 #include "cameras/camera_rotate_with_finger.h"
 
 #include "platform/core/engine.h"
-#include "platform/input/input_state.h"
+#include "cameras/platform_port.h"
 
 namespace {
 constexpr float kPixelsPerDegree = 5;
@@ -16,10 +16,11 @@ void CameraRotateWithFinger::onFrame() {
     model->transform().setRotation(
         sl::slerp(model->transform().rotation(), pivot->transform().rotation(), dt * kEaseRate));
 
-  const sl::PointerPosition p = sl::Input::pointer();
-  if (sl::Input::buttonPressed(0)) {
+  cameras::Platform& port = cameras::platform();
+  const sl::Vec2 p = port.pointerPosition();
+  if (port.pointerPressedThisFrame(0)) {
     prevPos = {p.x, p.y, 0};
-  } else if (sl::Input::button(0)) {
+  } else if (port.pointerHeld(0)) {
     if (pivot) pivot->transform().rotate({0, (p.x - prevPos.x) / kPixelsPerDegree, 0});
     prevPos = {p.x, p.y, 0};
   } else if (pivot) {

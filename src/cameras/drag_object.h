@@ -23,11 +23,8 @@ class Nl_DragObject : public sl::Behaviour {
   void onFirstFrame() override;
   void onFrame() override;
   // The camera the tool works through.
-  static sl::Camera* camera();
+  static sl::Component* camera();
   // Whether the pointer points at this object through the camera.
-  bool pointerOver(const sl::Camera& cam) const;
+  bool pointerOver(sl::Component& cam) const;
   static void describe(sl::TypeBuilder<Nl_DragObject>& t);
-
- private:
-  sl::Vec3 pointerWorld(const sl::Camera& cam) const;
 };

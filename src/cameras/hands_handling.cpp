@@ -1,22 +1,22 @@
 #include "cameras/hands_handling.h"
 
+#include "cameras/platform_port.h"
+
 void HandsHandling::onFirstFrame() { animator.reset(object().getComponent<sl::Animator>()); }
 
 void HandsHandling::onIkPass() {
   sl::Animator* a = animator.get();
   if (!a || !a->isActiveAndEnabled()) return;
-  const std::pair<sl::IkGoal, sl::Object*> goals[] = {
-      {sl::IkGoal::LeftFoot, leftFootObj.get()},
-      {sl::IkGoal::RightFoot, rightFootobj.get()},
-      {sl::IkGoal::RightHand, rightHandPos.get()},
-      {sl::IkGoal::LeftHand, lefthandPos.get()},
+  const std::pair<cameras::Limb, sl::Object*> goals[] = {
+      {cameras::Limb::LeftFoot, leftFootObj.get()},
+      {cameras::Limb::RightFoot, rightFootobj.get()},
+      {cameras::Limb::RightHand, rightHandPos.get()},
+      {cameras::Limb::LeftHand, lefthandPos.get()},
   };
-  for (const auto& [goal, target] : goals) {
+  for (const auto& [limb, target] : goals) {
     if (!target) continue;
-    a->setIkPositionWeight(goal, leftFootPositionWeight);
-    a->setIkRotationWeight(goal, leftFootRotationWeight);
-    a->setIkPosition(goal, target->transform().position());
-    a->setIkRotation(goal, target->transform().rotation());
+    cameras::platform().setLimbGoal(*a, limb, target->transform().position(), target->transform().rotation(),
+                                    leftFootPositionWeight, leftFootRotationWeight);
   }
 }
 

@@ -3,17 +3,13 @@
 #include "platform/physics/collider.h"
 #include "play/registries.h"
 
-namespace {
-void show(sl::Object* o, bool on) {
-  if (o) o->setActive(on);
-}
-}  // namespace
+using play::setShown;
 
 // ---- lookAtPlayer -------------------------------------------------------------
 
 void lookAtPlayer::onFirstFrame() {
-  show(cam_2.get(), false);
-  show(cam_3.get(), false);
+  setShown(cam_2.get(), false);
+  setShown(cam_3.get(), false);
 }
 
 void lookAtPlayer::onTriggerEnter(sl::Collider& other) {
@@ -23,16 +19,16 @@ void lookAtPlayer::onTriggerEnter(sl::Collider& other) {
 void lookAtPlayer::camAnimContact() {
   switch (count) {
     case 0:
-      show(cam_1.get(), false);
-      show(cam_2.get(), true);
+      setShown(cam_1.get(), false);
+      setShown(cam_2.get(), true);
       break;
     case 1:
-      show(cam_2.get(), false);
-      show(cam_3.get(), true);
+      setShown(cam_2.get(), false);
+      setShown(cam_3.get(), true);
       break;
     case 2:
-      if (SceneObjectsContainer* so = SceneObjectsContainer::Instance()) show(so->VCC.get(), true);
-      show(cam_3.get(), false);
+      if (SceneObjectsContainer* so = SceneObjectsContainer::Instance()) setShown(so->VCC.get(), true);
+      setShown(cam_3.get(), false);
       break;
     default:
       break;
@@ -50,7 +46,7 @@ void lookAtPlayer::describe(sl::TypeBuilder<lookAtPlayer>& t) {
 // ---- LoookAtCar ---------------------------------------------------------------
 
 void LoookAtCar::onFirstFrame() {
-  if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) show(ui->drivingCanvas.get(), false);
+  if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) setShown(ui->drivingCanvas.get(), false);
 }
 
 void LoookAtCar::onTriggerEnter(sl::Collider& other) {
@@ -59,7 +55,7 @@ void LoookAtCar::onTriggerEnter(sl::Collider& other) {
 
 void LoookAtCar::bossContact() {
   object().setActive(false);
-  if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) show(ui->drivingCanvas.get(), true);
+  if (UiObjectsContainer* ui = UiObjectsContainer::Instance()) setShown(ui->drivingCanvas.get(), true);
 }
 
 void LoookAtCar::describe(sl::TypeBuilder<LoookAtCar>&) {}

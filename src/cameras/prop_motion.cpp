@@ -1,7 +1,7 @@
 #include "cameras/prop_motion.h"
 
+#include "cameras/platform_port.h"
 #include "platform/core/engine.h"
-#include "platform/render/mesh_renderer.h"
 
 // ---- Rotator ------------------------------------------------------------------
 
@@ -28,10 +28,8 @@ void ObjectRotator::describe(sl::TypeBuilder<ObjectRotator>& t) {
 // ---- OffSetOfObject -----------------------------------------------------------
 
 void OffSetOfObject::onFrame() {
-  sl::MeshRenderer* r = object().getComponent<sl::MeshRenderer>();
-  if (!r) return;
   const float t = static_cast<float>(sl::gameTime().gameTime);
-  r->setTextureOffset({t * ScrolX, t * ScrolY});
+  cameras::platform().setTextureOffset(object(), {t * ScrolX, t * ScrolY});
 }
 
 void OffSetOfObject::describe(sl::TypeBuilder<OffSetOfObject>& t) {

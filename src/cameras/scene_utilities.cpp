@@ -1,19 +1,15 @@
 #include "cameras/scene_utilities.h"
 
+#include "cameras/platform_port.h"
 #include "platform/core/engine.h"
-#include "platform/render/render_system.h"
+#include "play/registries.h"
 
-namespace {
-void show(sl::Object* o, bool on) {
-  if (o) o->setActive(on);
-}
-}  // namespace
+using play::setShown;
 
 // ---- PlayerPositionGizmos -----------------------------------------------------
 
 void PlayerPositionGizmos::onDraw() {
-  if (sl::RenderSystem* rs = sl::RenderSystem::current())
-    rs->drawMarkerSphere(transform().position(), m_GroupRadius, m_GroupColor);
+  cameras::platform().drawMarker(transform().position(), m_GroupRadius, m_GroupColor);
 }
 
 void PlayerPositionGizmos::describe(sl::TypeBuilder<PlayerPositionGizmos>& t) {
@@ -30,31 +26,31 @@ void TestScript::onFirstFrame() { object().setTag("Untaggeg"); }
 // ---- GamePlayTestController ---------------------------------------------------
 
 void GamePlayTestController::btnPause() {
-  show(pasuePannel.get(), true);
-  show(gameOn.get(), false);
+  setShown(pasuePannel.get(), true);
+  setShown(gameOn.get(), false);
 }
 
 void GamePlayTestController::btnGameOver() {
-  show(gameOverPannel.get(), true);
-  show(gameOn.get(), false);
+  setShown(gameOverPannel.get(), true);
+  setShown(gameOn.get(), false);
 }
 
 void GamePlayTestController::btnGameSuccess() {
-  show(gameSuccessPannel.get(), true);
-  show(gameOn.get(), false);
+  setShown(gameSuccessPannel.get(), true);
+  setShown(gameOn.get(), false);
 }
 
 void GamePlayTestController::btnBack() {
-  show(gameOn.get(), true);
-  show(gameOverPannel.get(), false);
-  show(gameSuccessPannel.get(), false);
-  show(pasuePannel.get(), false);
+  setShown(gameOn.get(), true);
+  setShown(gameOverPannel.get(), false);
+  setShown(gameSuccessPannel.get(), false);
+  setShown(pasuePannel.get(), false);
 }
 
 void GamePlayTestController::btnBackMainMenu() {
-  show(gameOverPannel.get(), false);
-  show(gameSuccessPannel.get(), false);
-  show(pasuePannel.get(), false);
+  setShown(gameOverPannel.get(), false);
+  setShown(gameSuccessPannel.get(), false);
+  setShown(pasuePannel.get(), false);
   sl::engine().loadScene(1);
 }
 

@@ -1,19 +1,7 @@
 #include "cameras/screen_fades.h"
 
+#include "cameras/platform_port.h"
 #include "platform/core/engine.h"
-#include "platform/input/input_state.h"
-#include "platform/render/render_system.h"
-
-namespace cameras {
-
-bool drawOverScreen(const sl::Texture& texture) {
-  sl::RenderSystem* rs = sl::RenderSystem::current();
-  if (!rs || !rs->drawingThisFrame()) return false;
-  rs->drawScreenTexture(&texture, 0, 0, static_cast<float>(rs->width()), static_cast<float>(rs->height()));
-  return true;
-}
-
-}  // namespace cameras
 
 namespace {
 sl::TexturePtr onePixel() {
@@ -40,7 +28,7 @@ void FadeCamera::onDraw() {
   _time += sl::gameTime().frameDelta;
   _alpha = FadeCurve.evaluate(_time);
   // The quad shows the opacity set above, before this pass's step.
-  cameras::drawOverScreen(*_texture);
+  cameras::platform().drawOverScreen(*_texture);
   if (_alpha <= 0) _done = true;
 }
 
@@ -69,7 +57,7 @@ void CameraFade::onFirstFrame() {
 void CameraFade::onFrame() {
   if (direction != 0) return;
   // Keyboard keys and the touch-input layer's (an on-screen button can press it).
-  if (!sl::Input::touchKeyPressed(key)) return;
+  if (!cameras::platform().keyPressedThisFrame(key)) return;
   if (alpha >= 1) {
     alpha = 1;
     direction = 1;
@@ -83,7 +71,7 @@ void CameraFade::onFrame() {
 
 void CameraFade::onDraw() {
   if (!texture) return;  // before the first frame
-  if (alpha > 0) cameras::drawOverScreen(*texture);
+  if (alpha > 0) cameras::platform().drawOverScreen(*texture);
   if (direction == 0) return;
   time += sl::gameTime().frameDelta * static_cast<float>(direction) * speedScale;
   alpha = Curve.evaluate(time);

@@ -51,9 +51,3 @@ class CameraFade : public sl::Behaviour {
  private:
   void paint();
 };
-
-namespace cameras {
-// Stretches a texture over the whole screen in the drawing pass; false when
-// nothing is drawn this frame.
-bool drawOverScreen(const sl::Texture& texture);
-}  // namespace cameras

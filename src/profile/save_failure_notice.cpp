@@ -38,8 +38,9 @@ void SaveFailureNotice::build() {
   auto* rect = card->addComponent<ui::UiRect>();
   rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
   rect->pivot = {0.5f, 1.0f};
-  rect->position = {0, -24};
-  rect->size = {900, 84};
+  // Between the play screen's hearts and coin counter, over the air-time box.
+  rect->position = {0, -16};
+  rect->size = {620, 84};
   auto* back = card->addComponent<ui::Image>();
   back->color = {0.55f, 0.08f, 0.06f, 0.92f};
   back->raycastTarget = false;  // the game under it stays playable
@@ -48,7 +49,7 @@ void SaveFailureNotice::build() {
   line->addComponent<ui::UiRect>()->setPlacement({{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, -8}});
   auto* text = line->addComponent<ui::Text>();
   text->setText(kMessage);
-  text->fontSize = 26;
+  text->fontSize = 22;
   text->bold = true;
   text->color = Color::white();
   notice_.reset(root);

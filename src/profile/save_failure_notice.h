@@ -11,7 +11,8 @@ namespace sl {
 
 class SaveFailureNotice : public System {
  public:
-  static constexpr const char* kMessage = "Progress could not be saved. Free some disk space to keep your coins and levels.";
+  static constexpr const char* kMessage =
+      "Progress could not be saved.\nFree some disk space to keep your coins and levels.";
   static constexpr const char* kObjectName = "SaveFailureNotice";
   static constexpr const char* kLogLine = "Progress could not be saved; the game goes on without saving";
 

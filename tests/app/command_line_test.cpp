@@ -7,7 +7,7 @@ TEST(CommandLine, ParsesEveryOption) {
   std::string error;
   auto o = sl::parseCommandLine({"--headless", "--autoplay", "--profile", "/tmp/p", "--seed", "42", "--offline",
                                  "--script", "-", "--scene", "GamePlay", "--frames", "10", "--screenshot", "a.png",
-                                 "--notifications"},
+                                 "--audio-out", "mix.wav", "--notifications"},
                                 help, error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -19,6 +19,7 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o->scene, "GamePlay");
   EXPECT_EQ(o->frames, 10);
   EXPECT_EQ(o->screenshot, "a.png");
+  EXPECT_EQ(o->audioOut, "mix.wav");
   EXPECT_TRUE(o->notifications);
   EXPECT_FALSE(help);
   o = sl::parseCommandLine({}, help, error);
@@ -31,7 +32,7 @@ TEST(CommandLine, ParsesEveryOption) {
 TEST(CommandLine, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--seed"}, {"--seed", "-1"}, {"--seed", "x"}, {"--frames", "-2"}, {"--profile"},
-      {"--profile", ""}, {"--script"}, {"--fast"}, {"headless"},
+      {"--profile", ""}, {"--script"}, {"--fast"}, {"headless"}, {"--audio-out"}, {"--audio-out", ""},
       {"--frames", "216001"}, {"--frames", "99999999999"}, {"--scene", ""},
       {"--screenshot", ""}, {"--screenshot", "shot.jpg"}, {"--screenshot", "shot"},
   };

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "platform/app/console.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -32,6 +35,31 @@ struct Controller : sl::Behaviour {
         .op("Add", &Controller::Add)
         .op("Reset", &Controller::Reset)
         .op("Rename", &Controller::Rename);
+  }
+};
+
+// Spends about `micros` of this thread's CPU time.
+void burn(double micros) {
+  const double until = sl::threadCpuMicros() + micros;
+  volatile double x = 1;
+  while (sl::threadCpuMicros() < until) x = x * 1.0000001 + 1e-9;
+}
+
+// Burns CPU in its frame step.
+struct Busy : sl::Behaviour {
+  void onFrame() override { burn(300); }
+};
+
+// A system that burns CPU where it says its work is counted.
+struct BusySystem : sl::System {
+  sl::FrameCost part;
+  explicit BusySystem(sl::FrameCost p) : part(p) {}
+  sl::FrameCost frameCost() const override { return part; }
+  void physicsStep(float) override {
+    if (part == sl::FrameCost::Physics) burn(300);
+  }
+  void render() override {
+    if (part != sl::FrameCost::Physics) burn(300);
   }
 };
 
@@ -84,6 +112,61 @@ class ConsoleTest : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(ConsoleTest, SoundsAnswersWhatStartedSinceTheLastCall) {
+  auto device = std::make_unique<sl::SilentAudioDevice>();
+  sl::SilentAudioDevice* d = device.get();
+  sl::AudioDevice::install(std::move(device));
+  auto clip = [](const std::string& name) {
+    auto c = std::make_shared<sl::SoundClip>();
+    c->name = name;
+    c->samples = {0.1f, 0.2f};
+    return c;
+  };
+  value("sounds");  // what earlier cases started
+  d->setMasterVolume(0.5f);
+  d->play(clip("Chime"), 0.25f, sl::SoundChannel::Effect, false);
+  d->play(clip("Theme"), 0.7f, sl::SoundChannel::Music, true);
+  sl::Json v = value("sounds");
+  EXPECT_EQ(v["device"], "silent");
+  EXPECT_FLOAT_EQ(v["master"].get<float>(), 0.5f);
+  ASSERT_EQ(v["started"].size(), 2u) << v.dump();
+  EXPECT_EQ(v["started"][0]["name"], "Chime");
+  EXPECT_EQ(v["started"][0]["kind"], "effect");
+  EXPECT_FLOAT_EQ(v["started"][0]["volume"].get<float>(), 0.25f);
+  EXPECT_EQ(v["started"][0]["loop"], false);
+  EXPECT_EQ(v["started"][1]["name"], "Theme");
+  EXPECT_EQ(v["started"][1]["kind"], "music");
+  EXPECT_EQ(v["started"][1]["loop"], true);
+  EXPECT_TRUE(value("sounds")["started"].empty()) << "nothing new since the last call";
+  error("sounds now");
+  sl::AudioDevice::install(nullptr);
+}
+
+TEST_F(ConsoleTest, StatsAnswersTheLastLoadAndEachPartsCostSinceTheLastCall) {
+  sl::Json v = value("stats");
+  EXPECT_EQ(v["load"]["scene"], "Menu");
+  EXPECT_GT(v["load"]["ms"].get<double>(), 0.0);
+  EXPECT_EQ(v["measured"], false) << "measuring is off until switched on";
+
+  engine.setFrameCostsMeasured(true);
+  BusySystem physics(sl::FrameCost::Physics), ui(sl::FrameCost::Ui), drawing(sl::FrameCost::Drawing);
+  for (sl::System* s : std::initializer_list<sl::System*>{&physics, &ui, &drawing}) engine.addSystem(s);
+  engine.createObject("Worker")->addComponent<Busy>();
+  value("frames 12");
+  v = value("stats");
+  EXPECT_EQ(v["frames"], 12);
+  const sl::Json& per = v["cpuMicrosPerFrame"];
+  for (const char* part : {"physics", "behaviours", "ui", "drawing", "other"})
+    EXPECT_TRUE(per[part].is_number()) << part;
+  // Each part's own work lands in that part (physics runs most frames at 60 Hz
+  // with its 50 Hz step); "other" has none of it.
+  for (const char* part : {"physics", "behaviours", "ui", "drawing"})
+    EXPECT_GT(per[part].get<double>(), per["other"].get<double>()) << part << ": " << per.dump();
+  EXPECT_EQ(value("stats")["frames"], 0) << "counted since the last call";
+  for (sl::System* s : std::initializer_list<sl::System*>{&physics, &ui, &drawing}) engine.removeSystem(s);
+  error("stats please");
+}
 
 TEST_F(ConsoleTest, BadCommandsNameWhatWasWrongAndChangeNothing) {
   struct Case { const char* line; const char* mentions; };

@@ -10,45 +10,16 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "game_run.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/image.h"
 #include "street_scene.h"
 
 namespace fs = std::filesystem;
+using sl::test::Result;
+using sl::test::runGame;
 
 namespace {
-
-struct Result {
-  int exitCode = -1;
-  std::vector<nlohmann::json> replies;
-  std::string out;
-};
-
-// Runs the game with `args`, feeding `script` on stdin; stderr is dropped.
-// `env` goes before the command ("NAME=value ...").
-Result runGame(const std::string& args, const std::string& script, const std::string& env = "") {
-  fs::path in = fs::temp_directory_path() / ("sl-script-" + std::to_string(getpid()) + ".txt");
-  {
-    FILE* f = std::fopen(in.c_str(), "w");
-    std::fputs(script.c_str(), f);
-    std::fclose(f);
-  }
-  std::string cmd = env + (env.empty() ? "" : " ") + "'" + STUNTLINE_EXE + "' " + args + " < '" + in.string() + "' 2>/dev/null";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::size_t start = 0;
-  while (start < r.out.size()) {
-    auto end = r.out.find('\n', start);
-    r.replies.push_back(nlohmann::json::parse(r.out.substr(start, end - start), nullptr, false));
-    start = end == std::string::npos ? r.out.size() : end + 1;
-  }
-  fs::remove(in);
-  return r;
-}
 
 class ExecutableTest : public ::testing::Test {
  protected:

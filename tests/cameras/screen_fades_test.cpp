@@ -1,8 +1,10 @@
 // The screen fades: the one-shot fade from black and the two-way key fade.
 // Their clocks run in the drawing pass of every frame, drawn or not, so the
 // opacity is followed here without rendering.
+#include "cameras/engine_platform.h"
 #include "cameras/screen_fades.h"
 #include "cameras_fixture.h"
+#include "platform/render/texture.h"
 
 namespace cameras::test {
 namespace {
@@ -123,6 +125,48 @@ TEST_F(Fades, CameraFadeStartingOpaqueFadesToClearOnTheFirstPress) {
   frames(4, kQuarter);
   EXPECT_FLOAT_EQ(f->alpha, 0);
   EXPECT_EQ(f->direction, 0);
+}
+
+// The engine's port, except that it draws: it keeps the opacity of every
+// quad stretched over the screen.
+struct DrawingPort : EnginePlatform {
+  std::vector<float> drawn;
+  bool drawOverScreen(const sl::Texture& t) override {
+    drawn.push_back(t.getPixel(0, 0).a);
+    return true;
+  }
+};
+
+class DrawnFades : public CamerasScene {
+ protected:
+  void SetUp() override {
+    CamerasScene::SetUp();
+    Platform::install(&port);
+  }
+  void TearDown() override {
+    Platform::install(nullptr);
+    CamerasScene::TearDown();
+  }
+  DrawingPort port;
+};
+
+TEST_F(DrawnFades, FadeCameraDrawsEveryPassUntilClearThenNothing) {
+  make("Fade")->addComponent<FadeCamera>();
+  frames(6, kQuarter);
+  ASSERT_EQ(port.drawn.size(), 4u) << "four passes to clear, none after";
+  EXPECT_FLOAT_EQ(port.drawn[0], 1) << "opaque black first";
+  EXPECT_NEAR(port.drawn[3], 0.408203f, 1.0f / 255);
+}
+
+TEST_F(DrawnFades, CameraFadeAtZeroDrawsNothingAndOpaqueItDrawsEveryPass) {
+  auto* f = make("Fade")->addComponent<CameraFade>();
+  frames(3, kQuarter);
+  EXPECT_TRUE(port.drawn.empty()) << "clear: nothing drawn";
+  sl::Input::state().tapKey(32);
+  frames(6, kQuarter);
+  EXPECT_FLOAT_EQ(f->alpha, 1);
+  ASSERT_EQ(port.drawn.size(), 5u) << "from the second pass of the fade on";
+  EXPECT_FLOAT_EQ(port.drawn.back(), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/console_fields.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
@@ -175,6 +176,8 @@ Json Console::dispatch(const std::string& cmd, std::string_view rest) {
   if (cmd == "scene") { noMore(rest); return scene(); }
   if (cmd == "time") { noMore(rest); return time(); }
   if (cmd == "screenshot") return screenshot(rest);
+  if (cmd == "sounds") { noMore(rest); return sounds(); }
+  if (cmd == "stats") { noMore(rest); return stats(); }
   if (cmd == "quit") {
     noMore(rest);
     finished_ = true;
@@ -391,6 +394,33 @@ Json Console::time() {
              {"delta", t.frameDelta},
              {"stepLength", t.stepLength},
              {"utc", App::unixSeconds()}});
+}
+
+Json Console::sounds() {
+  Json started = Json::array();
+  for (const PlayRecord& r : SoundJournal::since(soundMark_))
+    started.push_back({{"name", r.name},
+                       {"kind", r.channel == SoundChannel::Music ? "music" : "effect"},
+                       {"volume", r.volume},
+                       {"loop", r.loop}});
+  soundMark_ = SoundJournal::total();
+  return ok({{"started", std::move(started)}, {"master", AudioDevice::current().masterVolume()},
+             {"device", AudioDevice::current().kind()}});
+}
+
+Json Console::stats() {
+  const SceneLoadTime& load = engine_.lastSceneLoad();
+  const FrameCostTotals t = engine_.takeFrameCosts();
+  const double n = t.frames > 0 ? static_cast<double>(t.frames) : 1.0;
+  Json perFrame = {{"physics", t.physicsMicros / n},
+                   {"behaviours", t.behavioursMicros / n},
+                   {"ui", t.uiMicros / n},
+                   {"drawing", t.drawingMicros / n},
+                   {"other", t.otherMicros / n}};
+  return ok({{"load", {{"scene", load.scene}, {"ms", load.milliseconds}}},
+             {"frames", t.frames},
+             {"measured", engine_.frameCostsMeasured()},
+             {"cpuMicrosPerFrame", std::move(perFrame)}});
 }
 
 Json Console::screenshot(std::string_view rest) {

@@ -20,6 +20,10 @@
 //   time                       frame count, game and real time, time scale
 //   screenshot FILE            through the renderer; FILE ends in .png and
 //                              replaces no file that is not a PNG picture
+//   sounds                     sounds started since the previous `sounds`
+//                              (first: all kept), with their volumes, and the master volume
+//   stats                      the last scene load in milliseconds; frames since the
+//                              previous `stats` and their mean CPU microseconds per part
 //   quit
 //
 // Layers and platform kinds add commands of their own with addCommand
@@ -95,11 +99,14 @@ class Console {
   Json scene();
   Json time();
   Json screenshot(std::string_view rest);
+  Json sounds();
+  Json stats();
   bool stopRequested() const;
 
   Engine& engine_;
   std::function<void()> runFrame_;
   std::size_t logMark_;
+  std::size_t soundMark_ = 0;
   bool finished_ = false;
 };
 

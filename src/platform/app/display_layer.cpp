@@ -7,6 +7,7 @@
 #include "platform/app/run_ui_system.h"
 #include "platform/app/sdl_event_feed.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mixer_audio_device.h"
 #include "platform/core/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -22,9 +23,23 @@ constexpr int kHeadlessHeight = 720;
 // A screenshot is written at the end of the next drawn frame; a few frames
 // more cover a frame that was already being drawn when it was asked for.
 constexpr int kScreenshotFrames = 3;
+
+// At the end of every frame, mixes the stepped sound up to the run's real time.
+class SoundClock : public System {
+ public:
+  SoundClock(Engine& engine, MixerAudioDevice* device) : engine_(engine), device_(device) {}
+  void endFrame() override {
+    if (&AudioDevice::current() == device_) device_->advanceTo(engine_.time().realTime);
+  }
+
+ private:
+  Engine& engine_;
+  MixerAudioDevice* device_;  // owned by the current-device slot while it is current
+};
 }  // namespace
 
-DisplayLayer::DisplayLayer(Engine& engine, bool headless) : engine_(engine), headless_(headless) {}
+DisplayLayer::DisplayLayer(Engine& engine, bool headless, std::filesystem::path audioOut)
+    : engine_(engine), headless_(headless), audioOut_(std::move(audioOut)) {}
 
 DisplayLayer::~DisplayLayer() {
   Console::setScreenshotHandler({});
@@ -33,6 +48,7 @@ DisplayLayer::~DisplayLayer() {
   if (systemsAdded_ && Engine::hasCurrent() && &Engine::current() == &engine_) {
     engine_.removeSystem(ui_.get());
     engine_.removeSystem(render_.get());
+    if (soundClock_) engine_.removeSystem(soundClock_.get());
   }
   ui_.reset();      // the UI's painter first, while the context lives
   render_.reset();  // then the context (and the window)
@@ -44,7 +60,6 @@ bool DisplayLayer::start(std::string& error) {
     // The offscreen GL context is made for the first screenshot: frames
     // nobody looks at are not drawn.
     render_ = RenderSystem::headlessOnDemand(kHeadlessWidth, kHeadlessHeight);
-    AudioDevice::install(std::make_unique<SilentAudioDevice>());
   } else {
     std::unique_ptr<Window> window = Window::tryCreate();
     if (!window) {
@@ -65,10 +80,8 @@ bool DisplayLayer::start(std::string& error) {
       error = "the game window has no working OpenGL 3.3 renderer";
       return false;
     }
-    std::string why;
-    AudioDevice::install(openAudioOutput(&why));
-    if (!why.empty()) Log::error("No sound: " + why);
   }
+  if (!startSound(error)) return false;
 
   ui_ = std::make_unique<RunUiSystem>(engine_, Input::state(), render_.get());
   ui_->setScreenSize(render_->width(), render_->height());
@@ -79,6 +92,7 @@ bool DisplayLayer::start(std::string& error) {
   // The UI draws after the 3D scene, and sees this frame's input.
   engine_.addSystem(render_.get());
   engine_.addSystem(ui_.get());
+  if (soundClock_) engine_.addSystem(soundClock_.get());
   systemsAdded_ = true;
 
   if (window_) {
@@ -97,6 +111,29 @@ bool DisplayLayer::start(std::string& error) {
 
   Console::setScreenshotHandler(
       [this](const std::string& file, std::string& why) { return screenshot(file, why); });
+  return true;
+}
+
+bool DisplayLayer::startSound(std::string& error) {
+  if (headless_ && audioOut_.empty()) {
+    AudioDevice::install(std::make_unique<SilentAudioDevice>());
+    return true;
+  }
+  MixerAudioDevice::Options o;
+  o.stepped = headless_;
+  o.capture = audioOut_;
+  auto mixer = std::make_unique<MixerAudioDevice>(o);
+  if (!mixer->open()) {
+    if (!audioOut_.empty()) {
+      error = "--audio-out " + audioOut_.string() + ": " + mixer->error();
+      return false;
+    }
+    Log::error("No sound: " + mixer->error());
+    AudioDevice::install(std::make_unique<SilentAudioDevice>());
+    return true;
+  }
+  if (o.stepped) soundClock_ = std::make_unique<SoundClock>(engine_, mixer.get());
+  AudioDevice::install(std::move(mixer));
   return true;
 }
 
@@ -167,7 +204,7 @@ bool DisplayLayer::screenshot(const std::string& file, std::string& error) {
 }
 
 std::unique_ptr<RunLayer> startDisplayLayer(Engine& engine, const RunOptions& options, std::string& error) {
-  auto layer = std::make_unique<DisplayLayer>(engine, options.headless);
+  auto layer = std::make_unique<DisplayLayer>(engine, options.headless, options.audioOut);
   if (!layer->start(error)) return nullptr;
   return layer;
 }

@@ -23,6 +23,7 @@ struct RunOptions {
   std::string scene;                 // the first scene; empty: the game's own first scene
   long long frames = -1;             // -1: no limit
   std::string screenshot;            // taken at the end of the run
+  std::filesystem::path audioOut;    // a WAV of everything the sound mixer mixed; empty: none
   std::filesystem::path contentDir;  // --content: where the content is; empty: look for it
   bool version = false;              // --version: print the version and end
   bool notifications = false;        // --notifications: print the profile's pending notifications and end

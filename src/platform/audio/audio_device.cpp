@@ -2,17 +2,62 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
-#include "platform/audio/sdl_audio_device.h"
 
 namespace sl {
 
 namespace {
+
 std::unique_ptr<AudioDevice>& slot() {
   static std::unique_ptr<AudioDevice> device;
   return device;
 }
+
+float clampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+struct Journal {
+  static constexpr std::size_t kLimit = 4096;
+  std::deque<PlayRecord> records;
+  std::size_t dropped = 0;  // records that fell off the front
+};
+
+Journal& journal() {
+  static Journal j;
+  return j;
+}
+
 }  // namespace
+
+void SoundJournal::record(PlayRecord r) {
+  Journal& j = journal();
+  j.records.push_back(std::move(r));
+  if (j.records.size() > Journal::kLimit) {
+    j.records.pop_front();
+    ++j.dropped;
+  }
+}
+
+std::size_t SoundJournal::total() { return journal().dropped + journal().records.size(); }
+
+std::vector<PlayRecord> SoundJournal::since(std::size_t from) {
+  const Journal& j = journal();
+  const std::size_t first = std::max(from, j.dropped) - j.dropped;
+  if (first >= j.records.size()) return {};
+  return {j.records.begin() + static_cast<std::ptrdiff_t>(first), j.records.end()};
+}
+
+void SoundJournal::clear() {
+  journal().dropped += journal().records.size();
+  journal().records.clear();
+}
+
+void AudioDevice::play(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) {
+  if (!clip) return;
+  volume = clampVolume(volume);
+  SoundJournal::record({clip->name, volume, channel, loop});
+  start(std::move(clip), volume, channel, loop);
+}
 
 AudioDevice& AudioDevice::current() {
   auto& d = slot();
@@ -21,12 +66,12 @@ AudioDevice& AudioDevice::current() {
 }
 
 void AudioDevice::install(std::unique_ptr<AudioDevice> device) {
-  slot() = std::move(device);  // the old one closes as it goes
+  slot().reset();  // the old one closes before the new one takes over
+  slot() = std::move(device);
 }
 
-void SilentAudioDevice::play(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) {
-  if (!clip) return;
-  plays_.push_back({clip->name, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f, channel, loop});
+void SilentAudioDevice::start(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) {
+  plays_.push_back({clip->name, volume, channel, loop});
   if (channel == SoundChannel::Music) music_ = clip->name;
 }
 
@@ -51,13 +96,6 @@ void SilentAudioDevice::setMasterVolume(float v) {
 void SilentAudioDevice::clearRecord() {
   plays_.clear();
   musicStops_ = effectStops_ = 0;
-}
-
-std::unique_ptr<AudioDevice> openAudioOutput(std::string* why) {
-  auto sdl = std::make_unique<SdlAudioDevice>();
-  if (sdl->open()) return sdl;
-  if (why) *why = sdl->error();
-  return std::make_unique<SilentAudioDevice>();
 }
 
 }  // namespace sl

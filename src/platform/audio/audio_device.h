@@ -1,23 +1,53 @@
 #pragma once
-// Where sounds go: the speakers (SdlAudioDevice) or nowhere (SilentAudioDevice,
-// for headless runs and tests, which keeps a record of every play). One
-// device is current for the process; until one is installed it is silent.
+// Where sounds go: the sound mixer (MixerAudioDevice: the speakers, or a
+// stepped mix written to a file) or nowhere (SilentAudioDevice, for headless
+// runs and tests, which keeps a record of every play). One device is current
+// for the process; until one is installed it is silent. Every start, on any
+// device, is written into the sound journal the automation console reads.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_mixer.h"
 #include "platform/audio/sound_clip.h"
 
 namespace sl {
+
+enum class SoundChannel { Effect, Music };
+
+// One start of a sound: its name, the volume it was given (0..1, before the
+// master volume), effect or music, and whether it loops.
+struct PlayRecord {
+  std::string name;
+  float volume = 1;
+  SoundChannel channel = SoundChannel::Effect;
+  bool loop = false;
+};
+
+// Every sound started in the run, in order (bounded: the oldest records go
+// past a limit), read by position as the log is.
+class SoundJournal {
+ public:
+  static void record(PlayRecord r);
+  // Number of records ever written; a position in the stream of records.
+  static std::size_t total();
+  // Records written since position `from` (that were not dropped).
+  static std::vector<PlayRecord> since(std::size_t from);
+  static void clear();
+};
 
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
 
-  // Starts a clip at a volume (0..1, before the master volume). Music
-  // replaces the music that plays; effects overlap.
-  virtual void play(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) = 0;
+  // Starts a clip at a volume (0..1, before the master volume; other values
+  // are clamped) and writes the start into the journal. Music replaces the
+  // music that plays; effects overlap.
+  void play(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop);
+  // Gets a clip ready to play (its samples handed to the mixer, its stream
+  // opened), so that starting it later costs no such work. Sound sets
+  // prepare their clips as they load; a clip never prepared is at its first play.
+  virtual void prepare(const std::shared_ptr<const SoundClip>& clip) {}
   virtual void stop(SoundChannel channel) = 0;
   virtual void stopAll() = 0;
   // The master volume of all sound, 0..1 (other values are clamped).
@@ -29,19 +59,14 @@ class AudioDevice {
   // Makes `device` current (nullptr: back to a fresh silent device). The
   // previous one is closed.
   static void install(std::unique_ptr<AudioDevice> device);
-};
 
-// One play as the silent device saw it.
-struct PlayRecord {
-  std::string name;
-  float volume = 1;
-  SoundChannel channel = SoundChannel::Effect;
-  bool loop = false;
+ protected:
+  // The device's own start of a clip; `volume` is already in 0..1.
+  virtual void start(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) = 0;
 };
 
 class SilentAudioDevice : public AudioDevice {
  public:
-  void play(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) override;
   void stop(SoundChannel channel) override;
   void stopAll() override;
   void setMasterVolume(float v) override;
@@ -54,15 +79,14 @@ class SilentAudioDevice : public AudioDevice {
   int stops(SoundChannel channel) const { return channel == SoundChannel::Music ? musicStops_ : effectStops_; }
   void clearRecord();
 
+ protected:
+  void start(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) override;
+
  private:
   std::vector<PlayRecord> plays_;
   std::string music_;
   int musicStops_ = 0, effectStops_ = 0;
   float master_ = 1;
 };
-
-// Opens the speakers through SDL (SDL_AUDIODRIVER=dummy works without a
-// sound card); on failure, returns a silent device and says why in `why`.
-std::unique_ptr<AudioDevice> openAudioOutput(std::string* why = nullptr);
 
 }  // namespace sl

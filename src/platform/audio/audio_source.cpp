@@ -7,6 +7,7 @@
 #include "platform/audio/game_settings.h"
 #include "platform/audio/sound_library.h"
 #include "platform/audio/sound_player.h"
+#include "platform/audio/sound_set.h"
 #include "platform/core/log.h"
 
 namespace sl {
@@ -39,6 +40,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
 
 void registerAudioTypes() {
   TypeRegistry::global().add<GameSettings>("GameSettings");
+  TypeRegistry::global().add<SoundSet>("SoundSet");
   TypeRegistry::global().add<SoundPlayer>("SoundPlayer");
   TypeRegistry::global().add<AudioSource>("AudioSource");
 }

@@ -25,7 +25,7 @@ class AudioSource : public Component {
   static void describe(TypeBuilder<AudioSource>& t);
 };
 
-// Registers the sound player, audio sources and the "GameSettings" record.
+// Registers the sound player, audio sources, sound sets and the "GameSettings" record.
 void registerAudioTypes();
 
 }  // namespace sl

@@ -1,10 +1,12 @@
 #pragma once
-// Named clips, made on first use (or all at once with preload) and kept.
-// Game code asks for sounds by name; the library knows which are music.
+// The named sounds of a run. Sound sets add their sounds as they load (see
+// sound_set.h); tests add clips of their own. Game code asks for sounds by
+// name; the library knows which are music.
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/sound_clip.h"
 
@@ -12,26 +14,23 @@ namespace sl {
 
 class SoundLibrary {
  public:
-  explicit SoundLibrary(int sampleRate = 44100) : sampleRate_(sampleRate) {}
-  // The process's library: every sound is made once per run.
+  // The run's library.
   static SoundLibrary& shared();
 
   // The clip of that name; nullptr when there is none.
-  std::shared_ptr<const SoundClip> find(std::string_view name);
+  std::shared_ptr<const SoundClip> find(std::string_view name) const;
   bool isMusic(std::string_view name) const;
-  bool has(std::string_view name) const;
-  // Adds or replaces a clip (tests, or sounds made elsewhere).
+  bool has(std::string_view name) const { return clips_.count(name) > 0; }
+  // Adds or replaces the clip of the clip's name.
   void add(std::shared_ptr<const SoundClip> clip, bool music);
-  // Makes every built-in sound now, so the first play does not wait.
-  void preload();
-  int sampleRate() const { return sampleRate_; }
+  std::vector<std::string> names() const;
+  void clear() { clips_.clear(); }
 
  private:
   struct Entry {
     std::shared_ptr<const SoundClip> clip;
     bool music = false;
   };
-  int sampleRate_;
   std::map<std::string, Entry, std::less<>> clips_;
 };
 

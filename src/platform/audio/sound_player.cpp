@@ -74,6 +74,7 @@ float SoundPlayer::masterVolume() { return AudioDevice::current().masterVolume()
 void SoundPlayer::describe(TypeBuilder<SoundPlayer>& t) {
   t.field("settingsAsset", &SoundPlayer::settingsAsset)
       .field("keepAcrossLoads", &SoundPlayer::keepAcrossLoads)
+      .field("sounds", &SoundPlayer::sounds)
       .op("PlayEffect", &SoundPlayer::PlayEffect)
       .op("PlayMusic", &SoundPlayer::PlayMusic)
       .op("StopMusic", &SoundPlayer::StopMusic)

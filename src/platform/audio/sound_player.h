@@ -3,14 +3,19 @@
 // removes its own object). Plays named effects and named music at the music
 // and effect volumes it reads when it starts: the preference keys
 // "MusicVolume" and "SFXVolume", whose defaults are the values of its
-// "GameSettings" record.
+// "GameSettings" record. The sounds come from the sound sets it names, which
+// load with the scene (see sound_set.h), so no sound is read or decoded
+// while the scene plays.
 //
-//   if (auto* s = sl::SoundPlayer::Instance()) s->playEffect("Coins");
+//   { "type": "SoundPlayer", "sounds": [{"asset": "sounds/common"}, {"asset": "sounds/level"}] }
+//   if (auto* s = sl::SoundPlayer::Instance()) s->playEffect(name);
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/sound_board.h"
+#include "platform/audio/sound_set.h"
 #include "platform/core/claim.h"
 #include "platform/core/component.h"
 #include "platform/core/type_registry.h"
@@ -26,6 +31,9 @@ class SoundPlayer : public Behaviour {
   std::string settingsAsset = "data/GameSettings";
   // Moves its object into the scene that survives scene loads.
   bool keepAcrossLoads = false;
+  // The sounds the scene needs: loading a set puts its sounds into the run's
+  // sound library, whichever player claims the instance.
+  std::vector<AssetRef<SoundSet>> sounds;
 
   void onCreate() override;
   void onDestroy() override;

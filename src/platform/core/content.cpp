@@ -1,6 +1,7 @@
 #include "platform/core/content.h"
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -32,6 +33,19 @@ const Json& Content::json(const std::string& path) {
   Json j = Json::parse(ss.str(), nullptr, false);
   if (j.is_discarded()) throw LoadError(file, "", "", "not valid JSON");
   return files_.emplace(path, std::move(j)).first->second;
+}
+
+std::vector<std::uint8_t> Content::readFile(const std::string& file) const {
+  const std::filesystem::path rel(file);
+  bool inside = !file.empty() && rel.is_relative() && !rel.has_root_name();
+  for (const auto& part : rel)
+    if (part == "..") inside = false;
+  if (!inside) throw LoadError(file, "", "", "not a path inside the content folder");
+  std::ifstream in(root_ / rel, std::ios::binary);
+  if (!in) throw LoadError(file, "", "", "file not found under " + root_.string());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw LoadError(file, "", "", "the file could not be read");
+  return bytes;
 }
 
 bool Content::exists(const std::string& path) const {
@@ -158,6 +172,14 @@ Asset* SceneBuilder::loadAsset(const std::string& path) {
     return content_.asset(path);
   } catch (const LoadError& e) {
     failWith(*this, std::string("asset '") + path + "': " + e.what());
+  }
+}
+
+std::vector<std::uint8_t> SceneBuilder::readFile(const std::string& path) {
+  try {
+    return content_.readFile(path);
+  } catch (const LoadError& e) {
+    failWith(*this, "file '" + path + "': " + e.detail);
   }
 }
 

@@ -26,6 +26,10 @@ class Content {
 
   // Parses content/<path>.json (cached). Throws LoadError naming the file.
   const Json& json(const std::string& path);
+  // The bytes of content/<file> (not cached; `file` keeps its extension).
+  // Throws LoadError naming the file when it is missing or unreadable, or
+  // when the path leaves the content root (absolute, or with "..").
+  std::vector<std::uint8_t> readFile(const std::string& file) const;
   bool exists(const std::string& path) const;
   // Adds an in-memory file (tests and generated content); it shadows the disk.
   void put(const std::string& path, Json value);
@@ -71,6 +75,7 @@ class SceneBuilder : public LoadContext {
   Object* resolveObject(const std::string& path) override;
   Asset* loadAsset(const std::string& path) override;
   void checkTemplate(const std::string& path) override;
+  std::vector<std::uint8_t> readFile(const std::string& path) override;
   [[noreturn]] void fail(const std::string& what) override;
 
   // Reads the fields of a record (component or asset) from a JSON object.

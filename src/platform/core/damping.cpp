@@ -13,38 +13,34 @@ constexpr float kShortestSmoothTime = 1e-4f;
 // loop uses and never goes negative.
 float decay(float x) { return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x); }
 
-}  // namespace
+float along(float a, float b) { return a * b; }
+float along(Vec3 a, Vec3 b) { return dot(a, b); }
 
-float dampTowards(float current, float goal, float& velocity, float smoothTime, float dt) {
+template <class T>
+T step(T current, T goal, T& velocity, float smoothTime, float dt) {
   if (!(dt > 0)) return current;
   const float omega = 2.0f / std::max(kShortestSmoothTime, smoothTime);
   const float e = decay(omega * dt);
-  const float change = current - goal;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * e;
-  float out = goal + (change + temp) * e;
+  const T change = current - goal;
+  const T temp = (velocity + change * omega) * dt;
+  velocity = (velocity - temp * omega) * e;
+  T out = goal + (change + temp) * e;
   // Passing a resting goal would swing back: stop on it instead.
-  if ((goal - current > 0) == (out > goal) && goal != current) {
+  if (along(goal - current, out - goal) > 0) {
     out = goal;
-    velocity = 0;
+    velocity = T{};
   }
   return out;
 }
 
+}  // namespace
+
+float dampTowards(float current, float goal, float& velocity, float smoothTime, float dt) {
+  return step(current, goal, velocity, smoothTime, dt);
+}
+
 Vec3 dampTowards(Vec3 current, Vec3 goal, Vec3& velocity, float smoothTime, float dt) {
-  if (!(dt > 0)) return current;
-  const float omega = 2.0f / std::max(kShortestSmoothTime, smoothTime);
-  const float e = decay(omega * dt);
-  const Vec3 change = current - goal;
-  const Vec3 temp = (velocity + change * omega) * dt;
-  velocity = (velocity - temp * omega) * e;
-  Vec3 out = goal + (change + temp) * e;
-  // Passing a resting goal would swing back: stop on it instead.
-  if (dot(goal - current, out - goal) > 0) {
-    out = goal;
-    velocity = Vec3::zero();
-  }
-  return out;
+  return step(current, goal, velocity, smoothTime, dt);
 }
 
 }  // namespace sl

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/content.h"
@@ -569,7 +570,14 @@ bool Engine::sceneSwitchPending() const { return !pendingScene_.empty() || backg
 
 bool Engine::loadSceneNow(const std::string& name) { return switchTo(name, nullptr); }
 
+namespace {
+double millisSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
 bool Engine::switchTo(const std::string& name, std::vector<std::unique_ptr<Object>>* prebuilt) {
+  const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<Object>> roots;
   if (prebuilt) {
     roots = std::move(*prebuilt);
@@ -589,6 +597,7 @@ bool Engine::switchTo(const std::string& name, std::vector<std::unique_ptr<Objec
   loaded_ = std::make_unique<Scene>(name, content_->sceneIndex(name));
   attach(std::move(roots), nullptr, loaded_.get());
   for (System* s : std::vector<System*>(systems_)) s->sceneChanged();
+  lastLoad_ = {name, millisSince(t0) + (prebuilt ? backgroundBuildMs_ : 0.0)};
   return true;
 }
 
@@ -597,7 +606,9 @@ void Engine::processSceneSwitch() {
     auto op = backgroundLoad_;
     if (!backgroundBuiltReady_) {
       try {
+        const auto t0 = std::chrono::steady_clock::now();
         backgroundBuilt_ = content_->buildScene(op->sceneName);
+        backgroundBuildMs_ = millisSince(t0);
         backgroundBuiltReady_ = true;
         op->progress = 0.9f;
       } catch (const LoadError& e) {
@@ -833,7 +844,10 @@ void Engine::runPhysics() {
   while (time_.stepLength > 0 && physicsAccum_ + 1e-7 >= time_.stepLength) {
     const float step = time_.stepLength;
     time_.inPhysicsStep = true;
+    meter_.switchTo(FrameCost::Behaviours);
     forBehaviours(Behaviour::kPhysicsStep, [](Behaviour& b) { b.onPhysicsStep(); });
+    // The simulation and the trigger callbacks it sends count as physics.
+    meter_.switchTo(FrameCost::Physics);
     for (System* s : systems_) s->physicsStep(step);
     for (System* s : systems_) s->afterPhysicsStep();
     time_.inPhysicsStep = false;
@@ -853,28 +867,53 @@ void Engine::frame(double realSeconds) {
   time_.frameDelta = appPaused_ ? 0.0f : time_.unscaledDelta * std::max(0.0f, time_.scale);
   time_.gameTime += time_.frameDelta;
   time_.inFrame = true;
+  if (measureCosts_) meter_.start(FrameCost::Other);
 
-  for (System* s : systems_) s->beginFrame();                     // 1
+  for (System* s : systems_) {                                     // 1
+    meter_.switchTo(s->frameCost());
+    s->beginFrame();
+  }
   if (appPaused_) {
-    for (System* s : systems_) s->render();                       // 7, the screen in front
-    for (System* s : systems_) s->present();
-    for (System* s : systems_) s->endFrame();
+    for (System* s : systems_) {                                   // 7, the screen in front
+      meter_.switchTo(s->frameCost());
+      s->render();
+    }
+    for (System* s : systems_) {
+      meter_.switchTo(s->frameCost());
+      s->present();
+    }
+    for (System* s : systems_) {
+      meter_.switchTo(s->frameCost());
+      s->endFrame();
+    }
+    meter_.finish();
     ++time_.frameCount;
     time_.inFrame = false;
     return;
   }
+  meter_.switchTo(FrameCost::Behaviours);
   runStartSteps();                                                 // 2
   runPhysics();                                                    // 3
+  meter_.switchTo(FrameCost::Behaviours);
   forBehaviours(Behaviour::kFrameStep, [](Behaviour& b) { b.onFrame(); });  // 4
   runDueInvokes();                                                 // 5
   resumeRoutines(false);
   forBehaviours(Behaviour::kAfterFrameStep, [](Behaviour& b) { b.onAfterFrame(); });  // 6
   forBehaviours(Behaviour::kIkPassStep, [](Behaviour& b) { b.onIkPass(); });    //   limb goals,
   forBehaviours(Behaviour::kIkSolveStep, [](Behaviour& b) { b.onIkSolve(); });  //   then the rigs reach them
+  meter_.switchTo(FrameCost::Other);                               // a switch is a load's
   processSceneSwitch();                                            // 7
-  for (System* s : systems_) s->render();
+  for (System* s : systems_) {
+    meter_.switchTo(s->frameCost());
+    s->render();
+  }
+  meter_.switchTo(FrameCost::Drawing);
   forBehaviours(Behaviour::kDrawStep, [](Behaviour& b) { b.onDraw(); });
-  for (System* s : systems_) s->present();
+  for (System* s : systems_) {
+    meter_.switchTo(s->frameCost());
+    s->present();
+  }
+  meter_.switchTo(FrameCost::Behaviours);
   resumeRoutines(true);                                            // 8
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
     if (!it->obj) { it = delayedDestroy_.erase(it); continue; }
@@ -888,9 +927,19 @@ void Engine::frame(double realSeconds) {
   }
   flushDestroyed();
   sweepBehaviourList();
-  for (System* s : systems_) s->endFrame();
+  for (System* s : systems_) {
+    meter_.switchTo(s->frameCost());
+    s->endFrame();
+  }
+  meter_.finish();
   ++time_.frameCount;
   time_.inFrame = false;
+}
+
+FrameCostTotals Engine::takeFrameCosts() {
+  FrameCostTotals t = meter_.totals();
+  meter_.totals() = {};
+  return t;
 }
 
 void Engine::run(Clock& clock, const std::function<bool()>& stop) {

@@ -28,6 +28,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/content.h"
+#include "platform/core/frame_stats.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -51,6 +52,8 @@ class System {
   virtual void present() {}                    // step 7, after the drawing pass
   virtual void endFrame() {}                   // step 8
   virtual void sceneChanged() {}               // after a scene switch
+  // The part of the frame its work is counted in (see frame_stats.h).
+  virtual FrameCost frameCost() const { return FrameCost::Other; }
 };
 
 class Scene {
@@ -156,6 +159,14 @@ class Engine {
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // ---- what frames and loads cost (frame_stats.h) ----------------------
+  // The last scene load, measured whether or not frame costs are.
+  const SceneLoadTime& lastSceneLoad() const { return lastLoad_; }
+  void setFrameCostsMeasured(bool on) { measureCosts_ = on; }
+  bool frameCostsMeasured() const { return measureCosts_; }
+  // The frame count and CPU time per part since the last take (or the start).
+  FrameCostTotals takeFrameCosts();
+
   // ---- delayed calls and routines (Behaviour's methods forward here) ----
   void invoke(Behaviour& b, std::string_view op, float delay, float rate);
   void cancelInvoke(Behaviour& b, std::string_view op);  // "" = all
@@ -234,6 +245,10 @@ class Engine {
   bool quitRequested_ = false;
   bool appPaused_ = false;
   Engine* previous_ = nullptr;
+  bool measureCosts_ = false;
+  FrameCostMeter meter_;
+  SceneLoadTime lastLoad_;
+  double backgroundBuildMs_ = 0;  // a background load's build, counted into its switch
 };
 
 template <class T> T* Engine::findFirst(bool includeInactive) const {

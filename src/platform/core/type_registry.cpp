@@ -104,6 +104,11 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
   return nullptr;
 }
 
+std::vector<std::uint8_t> LoadContext::readFile(const std::string& path) {
+  fail("file '" + path + "' cannot be read here: only loads from content read files");
+  return {};
+}
+
 static std::string describeError(const std::string& file, const std::string& objectPath,
                                  const std::string& field, const std::string& what) {
   std::string s = file;

@@ -12,6 +12,7 @@
 //     }
 //   };
 //   sl::TypeRegistry::global().add<Spinner>("Spinner");
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -103,6 +104,9 @@ class LoadContext {
   virtual Object* resolveObject(const std::string& path) = 0;
   virtual Asset* loadAsset(const std::string& path) = 0;
   virtual void checkTemplate(const std::string& path) = 0;
+  // The bytes of a file under the content root (a sound, a model), by its
+  // path from the root. Fails the load, naming the file, when it cannot be read.
+  virtual std::vector<std::uint8_t> readFile(const std::string& path);
   [[noreturn]] virtual void fail(const std::string& what) = 0;
 };
 

@@ -43,6 +43,7 @@ class PhysicsSystem : public System {
   static PhysicsSystem* current();
 
   void physicsStep(float stepLength) override;
+  FrameCost frameCost() const override { return FrameCost::Physics; }
   void afterPhysicsStep() override;
 
   // Closest solid collider along a ray; never one of the body the ray starts in.

@@ -48,6 +48,7 @@ class RenderSystem : public System {
   // ---- System --------------------------------------------------------
   void beginFrame() override;  // a window's events (close asks the engine to quit)
   void render() override;
+  FrameCost frameCost() const override { return FrameCost::Drawing; }
   void present() override;
 
   // ---- for the UI and the drawing pass ---------------------------------

@@ -64,6 +64,7 @@ class UiSystem : public System {
   void beginFrame() override;
   void render() override;
   void sceneChanged() override;
+  FrameCost frameCost() const override { return FrameCost::Ui; }
 
   // The steps on their own, for tests and tools.
   void processPointer();

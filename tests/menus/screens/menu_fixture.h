@@ -184,7 +184,10 @@ inline Json menuScene() {
                      {"storePanel", objRef("Canvas/Store")},
                      {"sceneLoader", objRef("Canvas/LoadingScreen")},
                      {"shortLoading", objRef("Canvas/ShortLoading")}};
-  Json sound = {{"name", "Sound"}, {"components", Json::array({Json{{"type", "SoundPlayer"}}})}};
+  // The shipped menu sounds, so clicks and music play by their names.
+  Json sound = {{"name", "Sound"},
+                {"components", Json::array({Json{{"type", "SoundPlayer"},
+                                                 {"sounds", Json::array({Json{{"asset", "sounds/menus"}}})}}})}};
   return Json{{"objects", Json::array({sound, Json{{"name", menu}, {"components", Json::array({controller})}}, canvas})}};
 }
 

@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "sound_fixtures.h"
+
 namespace sl {
 namespace {
 
 class SoundBoardTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    for (const char* n : {"Chime", "Whoosh", "Click", "Thud", "Beep"}) library.add(test::toneClip(n), false);
+    library.add(test::toneClip("Theme"), true);
+    library.add(test::toneClip("Drive"), true);
+  }
   SilentAudioDevice device;
   SoundLibrary library;
   std::vector<std::string> reports;
@@ -38,28 +45,28 @@ TEST_P(SoundBoardEffects, RecordsNameAndVolume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundBoardEffects,
-                         ::testing::Values(EffectCase{"Coins", 1, 1, 1}, EffectCase{"NOs", 0.5f, 1, 0.5f},
-                                           EffectCase{"ButtonClick", 0.5f, 0.5f, 0.25f},
-                                           EffectCase{"GameOver", 1, 3, 1}, EffectCase{"3", 0, 1, 0}));
+                         ::testing::Values(EffectCase{"Chime", 1, 1, 1}, EffectCase{"Whoosh", 0.5f, 1, 0.5f},
+                                           EffectCase{"Click", 0.5f, 0.5f, 0.25f},
+                                           EffectCase{"Thud", 1, 3, 1}, EffectCase{"Beep", 0, 1, 0}));
 
 TEST_F(SoundBoardTest, MusicLoopsAtMusicVolumeAndReplacesOtherMusic) {
   ASSERT_TRUE(board.setVolumes(0.7f, 1));
-  ASSERT_TRUE(board.playMusic("Music"));
-  ASSERT_TRUE(board.playMusic("Music"));  // already playing: not restarted
+  ASSERT_TRUE(board.playMusic("Theme"));
+  ASSERT_TRUE(board.playMusic("Theme"));  // already playing: not restarted
   ASSERT_EQ(device.plays().size(), 1u);
   EXPECT_EQ(device.plays()[0].channel, SoundChannel::Music);
   EXPECT_TRUE(device.plays()[0].loop);
   EXPECT_FLOAT_EQ(device.plays()[0].volume, 0.7f);
 
-  ASSERT_TRUE(board.playMusic("GamePlay"));
+  ASSERT_TRUE(board.playMusic("Drive"));
   EXPECT_EQ(device.plays().size(), 2u);
-  EXPECT_EQ(device.music(), "GamePlay");
-  EXPECT_EQ(board.currentMusic(), "GamePlay");
+  EXPECT_EQ(device.music(), "Drive");
+  EXPECT_EQ(board.currentMusic(), "Drive");
 
   board.stopMusic();
   EXPECT_EQ(device.music(), "");
   EXPECT_EQ(board.currentMusic(), "");
-  ASSERT_TRUE(board.playMusic("GamePlay")) << "after a stop the same music starts again";
+  ASSERT_TRUE(board.playMusic("Drive")) << "after a stop the same music starts again";
   EXPECT_EQ(device.plays().size(), 3u);
 }
 
@@ -81,17 +88,38 @@ TEST_F(SoundBoardTest, BadVolumesAreRefusedWhole) {
   EXPECT_EQ(reports.size(), 2u);
 }
 
-TEST_F(SoundBoardTest, LibraryKeepsClipsAndKnowsMusic) {
-  auto a = library.find("Coins");
-  EXPECT_EQ(a, library.find("Coins")) << "made once";
-  EXPECT_TRUE(library.isMusic("GamePlay"));
-  EXPECT_FALSE(library.isMusic("Coins"));
-  auto own = std::make_shared<SoundClip>();
-  own->name = "Horn";
-  own->samples = {0.1f, 0.2f};
+TEST_F(SoundBoardTest, LibraryHoldsWhatWasAddedAndKnowsMusic) {
+  EXPECT_TRUE(library.isMusic("Drive"));
+  EXPECT_FALSE(library.isMusic("Chime"));
+  EXPECT_FALSE(library.has("Horn"));
+  EXPECT_EQ(library.find("Horn"), nullptr) << "nothing is made up for a name it does not hold";
+  auto own = test::toneClip("Horn");
   library.add(own, false);
+  EXPECT_EQ(library.find("Horn"), own);
   EXPECT_TRUE(board.playEffect("Horn"));
   EXPECT_EQ(device.plays().back().name, "Horn");
+  library.add(test::toneClip("Horn"), true);
+  EXPECT_TRUE(library.isMusic("Horn")) << "a later add replaces";
+}
+
+TEST(SoundJournal, KeepsEveryStartOnAnyDeviceForReadersByPosition) {
+  SilentAudioDevice device;
+  const std::size_t mark = SoundJournal::total();
+  device.play(test::toneClip("Chime"), 0.5f, SoundChannel::Effect, false);
+  device.play(test::toneClip("Theme"), 7.0f, SoundChannel::Music, true);
+  auto since = SoundJournal::since(mark);
+  ASSERT_EQ(since.size(), 2u);
+  EXPECT_EQ(since[0].name, "Chime");
+  EXPECT_FLOAT_EQ(since[0].volume, 0.5f);
+  EXPECT_EQ(since[1].channel, SoundChannel::Music);
+  EXPECT_FLOAT_EQ(since[1].volume, 1.0f) << "clamped as the device hears it";
+  EXPECT_TRUE(SoundJournal::since(SoundJournal::total()).empty());
+  // Past the limit the oldest records go; positions stay valid.
+  for (int i = 0; i < 5000; ++i) device.play(test::toneClip("Click"), 1, SoundChannel::Effect, false);
+  auto kept = SoundJournal::since(mark);
+  EXPECT_LT(kept.size(), 5002u);
+  EXPECT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back().name, "Click");
 }
 
 TEST(AudioDeviceCurrent, IsSilentUntilOneIsInstalled) {

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/content.h"
 #include "platform/core/engine.h"
+#include "sound_fixtures.h"
 #if SL_AUDIO_WITH_PREFS
 #include "platform/prefs/pref_store.h"
 #endif
@@ -20,13 +21,19 @@ class SoundPlayerTest : public ::testing::Test {
     auto d = std::make_unique<SilentAudioDevice>();
     device = d.get();
     AudioDevice::install(std::move(d));
+    SoundLibrary::shared().clear();
+    for (const char* n : {"Chime", "Click", "Beep"}) SoundLibrary::shared().add(test::toneClip(n), false);
+    for (const char* n : {"Theme", "Drive"}) SoundLibrary::shared().add(test::toneClip(n), true);
 #if SL_AUDIO_WITH_PREFS
     Prefs::useInMemory();
 #endif
     engine.content().put("test/GameSettings", Json::parse(R"({"type": "GameSettings",
         "MusicVolume": 0.4, "SFXVolume": 0.6, "timeScale": 1, "frameRate": 60, "showFrameCounter": false})"));
   }
-  void TearDown() override { AudioDevice::install(nullptr); }
+  void TearDown() override {
+    AudioDevice::install(nullptr);
+    SoundLibrary::shared().clear();
+  }
 
   // A sound player built from data, reading the given settings record.
   SoundPlayer* makePlayer(const std::string& settings, const std::string& name = "Sound") {
@@ -46,12 +53,12 @@ TEST_F(SoundPlayerTest, StartsWithTheVolumesOfItsSettingsRecord) {
   ASSERT_EQ(SoundPlayer::Instance(), p);
   EXPECT_FLOAT_EQ(p->musicVolume(), 0.4f);
   EXPECT_FLOAT_EQ(p->sfxVolume(), 0.6f);
-  ASSERT_TRUE(p->playEffect("Coins"));
-  ASSERT_TRUE(p->playMusic("GamePlay"));
+  ASSERT_TRUE(p->playEffect("Chime"));
+  ASSERT_TRUE(p->playMusic("Drive"));
   ASSERT_EQ(device->plays().size(), 2u);
-  EXPECT_EQ(device->plays()[0].name, "Coins");
+  EXPECT_EQ(device->plays()[0].name, "Chime");
   EXPECT_FLOAT_EQ(device->plays()[0].volume, 0.6f);
-  EXPECT_EQ(device->plays()[1].name, "GamePlay");
+  EXPECT_EQ(device->plays()[1].name, "Drive");
   EXPECT_EQ(device->plays()[1].channel, SoundChannel::Music);
   EXPECT_FLOAT_EQ(device->plays()[1].volume, 0.4f);
 }
@@ -74,7 +81,7 @@ TEST_P(SoundPlayerBadSettings, FallsBackToTheRecordDefaultsAndSaysSo) {
   bool found = false;
   for (const LogLine& l : Log::since(from)) found |= l.level == LogLevel::Error && l.text.find(c.logged) != std::string::npos;
   EXPECT_TRUE(found) << c.what;
-  EXPECT_TRUE(p->playEffect("ButtonClick")) << "still plays";
+  EXPECT_TRUE(p->playEffect("Click")) << "still plays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,12 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundPlayerTest, DuplicateRemovesItselfAndLeavesTheMusicPlaying) {
   SoundPlayer* first = makePlayer("test/GameSettings", "First");
-  first->playMusic("Music");
+  first->playMusic("Theme");
   makePlayer("test/GameSettings", "Second");
   engine.frame(1.0 / 60);
   EXPECT_EQ(engine.find("Second"), nullptr);
   EXPECT_EQ(SoundPlayer::Instance(), first);
-  EXPECT_EQ(device->music(), "Music");
+  EXPECT_EQ(device->music(), "Theme");
 
   engine.destroy(&first->object());
   engine.frame(1.0 / 60);
@@ -103,11 +110,11 @@ TEST_F(SoundPlayerTest, DuplicateRemovesItselfAndLeavesTheMusicPlaying) {
 TEST_F(SoundPlayerTest, OperationsByNameForBoundCalls) {
   SoundPlayer* p = makePlayer("test/GameSettings");
   auto& reg = TypeRegistry::global();
-  EXPECT_TRUE(reg.call(*p, "PlayEffect", std::string("ButtonClick")));
-  EXPECT_TRUE(reg.call(*p, "PlayMusic", std::string("Music")));
+  EXPECT_TRUE(reg.call(*p, "PlayEffect", std::string("Click")));
+  EXPECT_TRUE(reg.call(*p, "PlayMusic", std::string("Theme")));
   EXPECT_TRUE(reg.call(*p, "SetMasterVolume", 0.25f));
   ASSERT_EQ(device->plays().size(), 2u);
-  EXPECT_EQ(device->plays()[0].name, "ButtonClick");
+  EXPECT_EQ(device->plays()[0].name, "Click");
   EXPECT_FLOAT_EQ(SoundPlayer::masterVolume(), 0.25f);
   EXPECT_TRUE(reg.call(*p, "StopMusic"));
   EXPECT_EQ(device->music(), "");
@@ -121,18 +128,18 @@ TEST_F(SoundPlayerTest, OperationsByNameForBoundCalls) {
 
 TEST_F(SoundPlayerTest, AudioSourcePlaysItsClipOnceAtItsVolume) {
   engine.content().put("t/panel", Json::parse(R"({"name": "Panel",
-      "components": [{"type": "AudioSource", "clip": "ButtonClick", "volume": 0.5}]})"));
+      "components": [{"type": "AudioSource", "clip": "Click", "volume": 0.5}]})"));
   AudioSource* s = engine.instantiate(TemplateRef("t/panel"))->getComponent<AudioSource>();
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(device->plays().empty()) << "nothing plays on its own";
   EXPECT_TRUE(s->play());
-  EXPECT_TRUE(s->playOnce("Go", 1));
-  EXPECT_TRUE(TypeRegistry::global().call(*s, "PlayOnce", std::string("Coins")));
+  EXPECT_TRUE(s->playOnce("Beep", 1));
+  EXPECT_TRUE(TypeRegistry::global().call(*s, "PlayOnce", std::string("Chime")));
   ASSERT_EQ(device->plays().size(), 3u);
-  EXPECT_EQ(device->plays()[0].name, "ButtonClick");
+  EXPECT_EQ(device->plays()[0].name, "Click");
   EXPECT_FLOAT_EQ(device->plays()[0].volume, 0.5f);
-  EXPECT_EQ(device->plays()[1].name, "Go");
-  EXPECT_EQ(device->plays()[2].name, "Coins");
+  EXPECT_EQ(device->plays()[1].name, "Beep");
+  EXPECT_EQ(device->plays()[2].name, "Chime");
   EXPECT_FALSE(s->playOnce("Nothing"));
   EXPECT_TRUE(Log::contains("Audio clip not found: Nothing"));
 }

@@ -1,4 +1,4 @@
-#include "platform/audio/sound_synth.h"
+#include "sound_synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-namespace sl {
+namespace sl::soundgen {
 namespace {
 
 std::vector<std::string> allNames() {
-  std::vector<std::string> n = builtInEffectNames();
-  n.insert(n.end(), builtInMusicNames().begin(), builtInMusicNames().end());
+  std::vector<std::string> n = effectNames();
+  n.insert(n.end(), musicNames().begin(), musicNames().end());
   return n;
 }
 
@@ -19,19 +19,20 @@ TEST(SoundSynth, MakesEverySoundTheGamePlays) {
   const std::set<std::string> effects = {"3", "2", "1", "Go", "321Go", "LetsGo", "Coins", "NOs", "GameOver",
                                          "Clapping", "VehicleDestroy", "VehicleBurning", "ButtonClick"};
   const std::set<std::string> music = {"Music", "GamePlay"};
-  EXPECT_EQ(std::set<std::string>(builtInEffectNames().begin(), builtInEffectNames().end()), effects);
-  EXPECT_EQ(std::set<std::string>(builtInMusicNames().begin(), builtInMusicNames().end()), music);
+  EXPECT_EQ(std::set<std::string>(effectNames().begin(), effectNames().end()), effects);
+  EXPECT_EQ(std::set<std::string>(musicNames().begin(), musicNames().end()), music);
 }
 
 class EachSound : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EachSound, IsAudibleCleanAndEdgeFree) {
   const std::string& name = GetParam();
-  auto clip = synthesizeSound(name);
+  auto clip = synthesize(name);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name, name);
   EXPECT_EQ(clip->sampleRate, 44100);
-  const bool music = std::count(builtInMusicNames().begin(), builtInMusicNames().end(), name) > 0;
+  const bool music = std::count(musicNames().begin(), musicNames().end(), name) > 0;
+  EXPECT_EQ(clip->music, music);
   if (music) {
     EXPECT_GE(clip->seconds(), 8.0f);
     EXPECT_LE(clip->seconds(), 40.0f);
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(All, EachSound, ::testing::ValuesIn(allNames()), [](con
   return std::isdigit(static_cast<unsigned char>(n[0])) ? "n" + n : n;
 });
 
-float zeroCrossingsPerSecond(const SoundClip& c, float seconds) {
+float zeroCrossingsPerSecond(const Sound& c, float seconds) {
   int n = 0;
   const std::size_t end = std::min(c.samples.size(), std::size_t(seconds * c.sampleRate));
   for (std::size_t i = 1; i < end; ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
@@ -66,20 +67,20 @@ float zeroCrossingsPerSecond(const SoundClip& c, float seconds) {
 }
 
 TEST(SoundSynth, GoIsPitchedAboveTheCountAndRepeatsExactly) {
-  auto three = synthesizeSound("3"), go = synthesizeSound("Go");
+  auto three = synthesize("3"), go = synthesize("Go");
   ASSERT_TRUE(three && go);
   EXPECT_GT(zeroCrossingsPerSecond(*go, 0.1f), 1.3f * zeroCrossingsPerSecond(*three, 0.1f));
-  auto again = synthesizeSound("Go");
+  auto again = synthesize("Go");
   EXPECT_EQ(go->samples, again->samples);
-  auto countdown = synthesizeSound("321Go");
+  auto countdown = synthesize("321Go");
   EXPECT_GT(countdown->seconds(), 3.0f) << "three beeps a second apart, then go";
 }
 
 TEST(SoundSynth, UnknownNamesMakeNothing) {
-  EXPECT_FALSE(synthesizeSound("Honk"));
-  EXPECT_FALSE(synthesizeSound(""));
-  EXPECT_FALSE(synthesizeSound("coins")) << "names are case-sensitive";
+  EXPECT_FALSE(synthesize("Honk"));
+  EXPECT_FALSE(synthesize(""));
+  EXPECT_FALSE(synthesize("coins")) << "names are case-sensitive";
 }
 
 }  // namespace
-}  // namespace sl
+}  // namespace sl::soundgen

@@ -1,4 +1,4 @@
-#include "platform/audio/synth_tools.h"
+#include "synth_tools.h"
 
 #include <algorithm>
 #include <cmath>

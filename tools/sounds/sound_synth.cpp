@@ -1,16 +1,16 @@
-#include "platform/audio/sound_synth.h"
+#include "sound_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 
-#include "platform/audio/synth_tools.h"
+#include "synth_tools.h"
 
-namespace sl {
+namespace sl::soundgen {
 
 namespace {
-using namespace synth;
+using namespace sl::synth;
 
 constexpr float kEffectPeak = 0.8f;
 constexpr float kMusicPeak = 0.55f;
@@ -196,28 +196,29 @@ std::vector<std::string> namesWhere(bool music) {
 
 }  // namespace
 
-const std::vector<std::string>& builtInEffectNames() {
+const std::vector<std::string>& effectNames() {
   static const std::vector<std::string> n = namesWhere(false);
   return n;
 }
 
-const std::vector<std::string>& builtInMusicNames() {
+const std::vector<std::string>& musicNames() {
   static const std::vector<std::string> n = namesWhere(true);
   return n;
 }
 
-std::shared_ptr<SoundClip> synthesizeSound(std::string_view name, int sampleRate) {
+std::unique_ptr<Sound> synthesize(std::string_view name, int sampleRate) {
   auto it = recipes().find(name);
   if (it == recipes().end() || sampleRate < 8000) return nullptr;
   Buffer b(it->second.seconds, sampleRate);
   it->second.make(b);
   b.normalize(it->second.music ? kMusicPeak : kEffectPeak);
   b.fadeEdges(0.003f);
-  auto clip = std::make_shared<SoundClip>();
-  clip->name = std::string(name);
-  clip->sampleRate = sampleRate;
-  clip->samples = std::move(b.samples());
-  return clip;
+  auto sound = std::make_unique<Sound>();
+  sound->name = std::string(name);
+  sound->music = it->second.music;
+  sound->sampleRate = sampleRate;
+  sound->samples = std::move(b.samples());
+  return sound;
 }
 
-}  // namespace sl
+}  // namespace sl::soundgen
