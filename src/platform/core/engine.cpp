@@ -26,7 +26,16 @@ struct InvokeQueue {
     const OperationInfo* op;
     bool dead;
   };
-  std::vector<Entry> heap;
+  // The heap orders small keys; the entries stay put in a pool whose slots
+  // are reused, so scheduling and running a call moves 24 bytes, not an entry.
+  struct Key {
+    double due;
+    std::uint64_t seq;
+    std::uint32_t slot;
+  };
+  std::vector<Entry> pool;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<Key> heap;
   std::uint64_t nextSeq = 0;
   // The entry being run: its due time is the base of calls it schedules, so
   // chains of delays do not drift by a frame per link.
@@ -36,18 +45,36 @@ struct InvokeQueue {
   const OperationInfo* runningOp = nullptr;
   bool runningCancelled = false;
 
-  static bool later(const Entry& a, const Entry& b) {
-    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
-  }
-  void push(Entry e) {
-    heap.push_back(std::move(e));
+  static bool later(const Key& a, const Key& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
+  void pushKey(Key k) {
+    heap.push_back(k);
     std::push_heap(heap.begin(), heap.end(), later);
   }
-  Entry pop() {
+  void push(Entry e) {
+    std::uint32_t slot;
+    if (!freeSlots.empty()) {
+      slot = freeSlots.back();
+      freeSlots.pop_back();
+      pool[slot] = std::move(e);
+    } else {
+      slot = static_cast<std::uint32_t>(pool.size());
+      pool.push_back(std::move(e));
+    }
+    pushKey({pool[slot].due, pool[slot].seq, slot});
+  }
+  Key popKey() {
     std::pop_heap(heap.begin(), heap.end(), later);
-    Entry e = std::move(heap.back());
+    Key k = heap.back();
     heap.pop_back();
-    return e;
+    return k;
+  }
+  void release(std::uint32_t slot) {
+    pool[slot].target.reset();
+    freeSlots.push_back(slot);
+  }
+  // Every scheduled entry, in no particular order.
+  template <class F> void forEachPending(F&& f) {
+    for (const Key& k : heap) f(pool[k.slot]);
   }
 };
 
@@ -655,22 +682,26 @@ void Engine::invoke(Behaviour& b, std::string_view op, float delay, float rate) 
 }
 
 void Engine::cancelInvoke(Behaviour& b, std::string_view op) {
-  for (auto& e : invokes_->heap)
+  invokes_->forEachPending([&](InvokeQueue::Entry& e) {
     if (e.owner == &b && (op.empty() || e.op->name == op)) e.dead = true;
+  });
   if (invokes_->running && invokes_->runningOwner == &b && (op.empty() || invokes_->runningOp->name == op))
     invokes_->runningCancelled = true;
 }
 
 bool Engine::isInvoking(const Behaviour& b, std::string_view op) const {
-  for (auto& e : invokes_->heap)
-    if (!e.dead && e.owner == &b && e.target && (op.empty() || e.op->name == op)) return true;
-  return false;
+  bool found = false;
+  invokes_->forEachPending([&](InvokeQueue::Entry& e) {
+    if (!e.dead && e.owner == &b && e.target && (op.empty() || e.op->name == op)) found = true;
+  });
+  return found;
 }
 
 std::size_t Engine::pendingInvokes() const {
   std::size_t n = 0;
-  for (auto& e : invokes_->heap)
+  invokes_->forEachPending([&](InvokeQueue::Entry& e) {
     if (!e.dead && e.target) ++n;
+  });
   return n;
 }
 
@@ -679,29 +710,37 @@ void Engine::runDueInvokes() {
   const std::uint64_t limit = q.nextSeq;
   const double now = time_.gameTime;
   // Calls scheduled during this pass run next frame at the earliest.
-  std::vector<InvokeQueue::Entry> scheduledNow;
+  std::vector<InvokeQueue::Key> scheduledNow;
+  const Arg none{};
   while (!q.heap.empty() && q.heap.front().due <= now + kEps) {
-    if (q.heap.front().seq >= limit) {
-      scheduledNow.push_back(q.pop());
+    const InvokeQueue::Key k = q.popKey();
+    if (k.seq >= limit) {
+      scheduledNow.push_back(k);
       continue;
     }
-    InvokeQueue::Entry e = q.pop();
-    Behaviour* b = e.target.get();
-    if (e.dead || !b) continue;
+    const InvokeQueue::Entry& due = q.pool[k.slot];
+    Behaviour* b = due.target.get();
+    if (due.dead || !b) {
+      q.release(k.slot);
+      continue;
+    }
     q.running = true;
-    q.runningDue = e.due;
-    q.runningOwner = e.owner;
-    q.runningOp = e.op;
+    q.runningDue = due.due;
+    q.runningOwner = due.owner;
+    q.runningOp = due.op;
     q.runningCancelled = false;
-    e.op->call(b, Arg{});
+    due.op->call(b, none);  // may schedule more: the pool may move
     q.running = false;
+    InvokeQueue::Entry& e = q.pool[k.slot];
     if (e.rate > 0 && !q.runningCancelled && e.target) {
       e.due += e.rate;
       e.seq = q.nextSeq++;
-      q.push(std::move(e));
+      q.pushKey({e.due, e.seq, k.slot});
+    } else {
+      q.release(k.slot);
     }
   }
-  for (auto& e : scheduledNow) q.push(std::move(e));
+  for (const auto& k : scheduledNow) q.pushKey(k);
 }
 
 // ---- routines ---------------------------------------------------------------

@@ -135,8 +135,11 @@ void UiSystem::processPointer() {
   // A pointer at rest, up, holding nothing and over nothing has nothing to
   // find under it: the scene's controls are not searched then.
   const auto& contacts = pointer_.contacts;
+  const bool holding = std::any_of(held_.begin(), held_.end(), [](const auto& kv) {
+    return kv.second.wasDown || kv.second.control.get() != nullptr;
+  });
   const bool atRest =
-      contactsSeen_ && held_.empty() && !hovered_ && contacts.size() == lastContacts_.size() &&
+      contactsSeen_ && !holding && !hovered_ && contacts.size() == lastContacts_.size() &&
       std::equal(contacts.begin(), contacts.end(), lastContacts_.begin(), [](const PointerContact& a, const PointerContact& b) {
         return a.id == b.id && !a.down && !b.down && a.position.x == b.position.x && a.position.y == b.position.y;
       });
