@@ -1,6 +1,7 @@
 #include "platform/audio/ogg_decoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include <vorbis/vorbisfile.h>
@@ -8,6 +9,8 @@
 namespace sl {
 
 namespace {
+
+std::atomic<std::uint64_t> g_filesRead{0};
 
 // libvorbisfile reads through these callbacks from a buffer in memory.
 struct MemoryFile {
@@ -139,8 +142,11 @@ class Reader {
 
 }  // namespace
 
+std::uint64_t oggVorbisFilesRead() { return g_filesRead.load(); }
+
 std::shared_ptr<SoundClip> decodeOggVorbis(const std::vector<std::uint8_t>& file, const std::string& name,
                                            std::string& error) {
+  ++g_filesRead;
   if (!pagesIntact(file, error)) return nullptr;
   Reader r(file);
   if (!r.open(error)) return nullptr;
@@ -174,6 +180,7 @@ std::shared_ptr<SoundClip> decodeOggVorbis(const std::vector<std::uint8_t>& file
 
 std::shared_ptr<SoundClip> openOggVorbisStream(std::shared_ptr<const std::vector<std::uint8_t>> file,
                                                const std::string& name, std::string& error) {
+  ++g_filesRead;
   if (!file) {
     error = "no data";
     return nullptr;

@@ -19,4 +19,8 @@ std::shared_ptr<SoundClip> decodeOggVorbis(const std::vector<std::uint8_t>& file
 std::shared_ptr<SoundClip> openOggVorbisStream(std::shared_ptr<const std::vector<std::uint8_t>> file,
                                                const std::string& name, std::string& error);
 
+// How many files the two calls above have read in this process: a load
+// reads its sounds, and nothing after it should.
+std::uint64_t oggVorbisFilesRead();
+
 }  // namespace sl

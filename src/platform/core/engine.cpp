@@ -898,6 +898,13 @@ void Engine::runPhysics() {
   }
 }
 
+void Engine::eachSystem(void (System::*step)()) {
+  for (System* s : systems_) {
+    meter_.switchTo(s->frameCost());
+    (s->*step)();
+  }
+}
+
 void Engine::frame(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
   time_.realTime += realSeconds;
@@ -908,23 +915,11 @@ void Engine::frame(double realSeconds) {
   time_.inFrame = true;
   if (measureCosts_) meter_.start(FrameCost::Other);
 
-  for (System* s : systems_) {                                     // 1
-    meter_.switchTo(s->frameCost());
-    s->beginFrame();
-  }
+  eachSystem(&System::beginFrame);                                 // 1
   if (appPaused_) {
-    for (System* s : systems_) {                                   // 7, the screen in front
-      meter_.switchTo(s->frameCost());
-      s->render();
-    }
-    for (System* s : systems_) {
-      meter_.switchTo(s->frameCost());
-      s->present();
-    }
-    for (System* s : systems_) {
-      meter_.switchTo(s->frameCost());
-      s->endFrame();
-    }
+    eachSystem(&System::render);                                   // 7, the screen in front
+    eachSystem(&System::present);
+    eachSystem(&System::endFrame);
     meter_.finish();
     ++time_.frameCount;
     time_.inFrame = false;
@@ -942,16 +937,10 @@ void Engine::frame(double realSeconds) {
   forBehaviours(Behaviour::kIkSolveStep, [](Behaviour& b) { b.onIkSolve(); });  //   then the rigs reach them
   meter_.switchTo(FrameCost::Other);                               // a switch is a load's
   processSceneSwitch();                                            // 7
-  for (System* s : systems_) {
-    meter_.switchTo(s->frameCost());
-    s->render();
-  }
+  eachSystem(&System::render);
   meter_.switchTo(FrameCost::Drawing);
   forBehaviours(Behaviour::kDrawStep, [](Behaviour& b) { b.onDraw(); });
-  for (System* s : systems_) {
-    meter_.switchTo(s->frameCost());
-    s->present();
-  }
+  eachSystem(&System::present);
   meter_.switchTo(FrameCost::Behaviours);
   resumeRoutines(true);                                            // 8
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
@@ -966,10 +955,7 @@ void Engine::frame(double realSeconds) {
   }
   flushDestroyed();
   sweepBehaviourList();
-  for (System* s : systems_) {
-    meter_.switchTo(s->frameCost());
-    s->endFrame();
-  }
+  eachSystem(&System::endFrame);
   meter_.finish();
   ++time_.frameCount;
   time_.inFrame = false;

@@ -197,6 +197,8 @@ class Engine {
   void flushDestroyed();
   void runStartSteps();
   void runPhysics();
+  // Runs one step of every system, each counted in its own part of the frame.
+  void eachSystem(void (System::*step)());
   template <class F> void forBehaviours(Behaviour::Step step, F&& f);
   struct KindList {
     bool (*matches)(Component*);
