@@ -12,6 +12,7 @@ packages=(
   libglib2.0-dev dbus-daemon tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "game/register_types.h"
 #include "platform/core/engine.h"
@@ -45,6 +46,24 @@ void BM_LoadMainMenu(benchmark::State& state) { loadScene(state, "MainMenu"); }
 void BM_LoadGamePlay(benchmark::State& state) { loadScene(state, "GamePlay"); }
 BENCHMARK(BM_LoadMainMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond);
+
+// The first load of a run: no content file parsed and no model read yet.
+void firstLoad(benchmark::State& state, const char* scene) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    sl::ModelLibrary::global().clear();
+    auto w = std::make_unique<World>();
+    state.ResumeTiming();
+    if (!w->engine.loadSceneNow(scene)) state.SkipWithError("the scene does not load");
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+}
+void BM_FirstLoadMainMenu(benchmark::State& state) { firstLoad(state, "MainMenu"); }
+void BM_FirstLoadGamePlay(benchmark::State& state) { firstLoad(state, "GamePlay"); }
+BENCHMARK(BM_FirstLoadMainMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoadGamePlay)->Unit(benchmark::kMillisecond);
 
 std::vector<std::filesystem::path> modelFiles() {
   std::vector<std::filesystem::path> out;

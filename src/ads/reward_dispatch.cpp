@@ -3,6 +3,7 @@
 #include "ads/reward_dispatch.h"
 
 #include <charconv>
+#include <sstream>
 
 #include "menus/watch_video_store.h"
 #include "platform/core/engine.h"
@@ -12,6 +13,12 @@
 #include "profile/data_container.h"
 
 namespace rewards {
+
+std::string amountText(double amount) {
+  std::ostringstream s;
+  s << amount;
+  return s.str();
+}
 
 void grantCoins(int coins) { sl::Data_Container::CoinsAddition(coins); }
 

@@ -15,4 +15,7 @@ void grantCoins(int coins);
 // around it); false for anything else or a number outside 32 bits.
 bool parseWholeNumber(const std::string& text, int& out);
 
+// A reward amount in its default text form ("1", "2.5"), for the log lines.
+std::string amountText(double amount);
+
 }  // namespace rewards

@@ -1,7 +1,6 @@
 #include "ads/zarvo_ads_manager.h"
 
-#include <sstream>
-
+#include "ads/reward_dispatch.h"
 #include "platform/ads/ad_service.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
@@ -18,13 +17,6 @@ auto onManager(Zarvo_AdsManager* m, F f) {
   return [self = sl::Ref<Zarvo_AdsManager>(m), f](auto&&... args) {
     if (Zarvo_AdsManager* mm = self.get()) f(*mm, args...);
   };
-}
-
-// The reward amount in its default text form ("1", "2.5").
-std::string amountText(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
 }
 
 }  // namespace
@@ -179,24 +171,24 @@ void Zarvo_AdsManager::wireSlot(ads::RewardedAd& ad, sl::Event Zarvo_AdsManager:
   ad.onUserEarnedReward += onManager(this, [earned](Zarvo_AdsManager& m, const ads::Reward&) { (m.*earned).invoke(); });
 }
 
-void Zarvo_AdsManager::RequestAndLoadMainMenuRewardedAd() {
+void Zarvo_AdsManager::loadSlot(std::shared_ptr<ads::RewardedAd> Zarvo_AdsManager::*slot,
+                                sl::Event Zarvo_AdsManager::*failed, sl::Event Zarvo_AdsManager::*earned) {
   try {
-    mainMenuRewardedAd = CreateAndLoadRewardedAd(_rewarded_id);
-    wireSlot(*mainMenuRewardedAd, &Zarvo_AdsManager::OnMainMenuRewardedAdFailedToLoadEvent,
-             &Zarvo_AdsManager::OnMainMenuUserEarnedRewardEvent);
+    this->*slot = CreateAndLoadRewardedAd(_rewarded_id);
+    wireSlot(*(this->*slot), failed, earned);
   } catch (const std::exception& e) {
     sl::Log::error(e.what());
   }
 }
 
+void Zarvo_AdsManager::RequestAndLoadMainMenuRewardedAd() {
+  loadSlot(&Zarvo_AdsManager::mainMenuRewardedAd, &Zarvo_AdsManager::OnMainMenuRewardedAdFailedToLoadEvent,
+           &Zarvo_AdsManager::OnMainMenuUserEarnedRewardEvent);
+}
+
 void Zarvo_AdsManager::RequestAndLoadGamePlayRewardedAd() {
-  try {
-    gamePlayRewardedAd = CreateAndLoadRewardedAd(_rewarded_id);
-    wireSlot(*gamePlayRewardedAd, &Zarvo_AdsManager::OnGamePlayRewardedAdFailedToLoadEvent,
-             &Zarvo_AdsManager::OnGamePlayUserEarnedRewardEvent);
-  } catch (const std::exception& e) {
-    sl::Log::error(e.what());
-  }
+  loadSlot(&Zarvo_AdsManager::gamePlayRewardedAd, &Zarvo_AdsManager::OnGamePlayRewardedAdFailedToLoadEvent,
+           &Zarvo_AdsManager::OnGamePlayUserEarnedRewardEvent);
 }
 
 void Zarvo_AdsManager::RequestAndLoadRewardedAd() {
@@ -232,7 +224,7 @@ void Zarvo_AdsManager::HandleRewardedAdClosed() { sl::Log::info("HandleRewardedA
 
 void Zarvo_AdsManager::HandleUserEarnedReward(const ads::Reward& reward) {
   sl::Data_Container::RewardedAdWatched();
-  sl::Log::info("HandleRewardedAdRewarded event received for " + amountText(reward.amount) + " " + reward.type);
+  sl::Log::info("HandleRewardedAdRewarded event received for " + rewards::amountText(reward.amount) + " " + reward.type);
 }
 
 void Zarvo_AdsManager::describe(sl::TypeBuilder<Zarvo_AdsManager>& t) {

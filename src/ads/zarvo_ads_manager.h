@@ -97,6 +97,9 @@ class Zarvo_AdsManager : public sl::Behaviour {
 
  private:
   void initComplete();
+  // Replaces and loads a rewarded slot with its slot-specific events.
+  void loadSlot(std::shared_ptr<sl::ads::RewardedAd> Zarvo_AdsManager::*slot, sl::Event Zarvo_AdsManager::*failed,
+                sl::Event Zarvo_AdsManager::*earned);
   // Wires the slot-specific events of a rewarded slot.
   void wireSlot(sl::ads::RewardedAd& ad, sl::Event Zarvo_AdsManager::*failed, sl::Event Zarvo_AdsManager::*earned);
 };

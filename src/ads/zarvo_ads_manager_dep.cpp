@@ -1,7 +1,6 @@
 #include "ads/zarvo_ads_manager_dep.h"
 
-#include <sstream>
-
+#include "ads/reward_dispatch.h"
 #include "platform/ads/ad_service.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
@@ -12,12 +11,6 @@ namespace ads = sl::ads;
 using Dep = Zarvo_AdsManager_Dep;
 
 namespace {
-
-std::string amountText(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
 
 // Runs `fn`, logging any exception as an error.
 template <class F>
@@ -242,7 +235,7 @@ void Dep::HandleRewardedAdClosed() {
 
 void Dep::HandleUserEarnedReward(const ads::Reward& reward) {
   sl::Data_Container::RewardedAdWatched();
-  sl::Log::info("HandleRewardedAdRewarded event received for " + amountText(reward.amount) + " " + reward.type);
+  sl::Log::info("HandleRewardedAdRewarded event received for " + rewards::amountText(reward.amount) + " " + reward.type);
 }
 
 void Dep::describe(sl::TypeBuilder<Dep>& t) {

@@ -7,7 +7,7 @@ TEST(CommandLine, ParsesEveryOption) {
   std::string error;
   auto o = sl::parseCommandLine({"--headless", "--autoplay", "--profile", "/tmp/p", "--seed", "42", "--offline",
                                  "--script", "-", "--scene", "GamePlay", "--frames", "10", "--screenshot", "a.png",
-                                 "--audio-out", "mix.wav", "--notifications"},
+                                 "--audio-out", "mix.wav", "--notifications", "--ads", "close-early"},
                                 help, error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -21,12 +21,14 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o->screenshot, "a.png");
   EXPECT_EQ(o->audioOut, "mix.wav");
   EXPECT_TRUE(o->notifications);
+  EXPECT_EQ(o->ads, "close-early");
   EXPECT_FALSE(help);
   o = sl::parseCommandLine({}, help, error);
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->scene.empty());  // the executable opens the game's own first scene
   EXPECT_FALSE(o->headless);
   EXPECT_FALSE(o->notifications);
+  EXPECT_EQ(o->ads, "watch");
 }
 
 TEST(CommandLine, RejectsBadArguments) {
@@ -35,6 +37,7 @@ TEST(CommandLine, RejectsBadArguments) {
       {"--profile", ""}, {"--script"}, {"--fast"}, {"headless"}, {"--audio-out"}, {"--audio-out", ""},
       {"--frames", "216001"}, {"--frames", "99999999999"}, {"--scene", ""},
       {"--screenshot", ""}, {"--screenshot", "shot.jpg"}, {"--screenshot", "shot"},
+      {"--ads"}, {"--ads", "skip"}, {"--ads", "WATCH"},
   };
   for (const auto& args : bad) {
     bool help = false;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 
 namespace sl {
@@ -188,7 +187,18 @@ class Flattener {
     out.name = name_;
     readMaterials(out);
     for (int root : rootNodes()) visit(root, Mat4::identity(), 0);
-    for (auto& [material, part] : parts_) {
+    for (auto& [material, pending] : pending_) {
+      ModelPart part;
+      part.material = material;
+      part.vertexColors = pending.vertexColors;
+      std::size_t nv = 0, ni = 0;
+      for (const auto& [mesh, world] : pending.pieces) {
+        nv += mesh.vertices.size();
+        ni += mesh.indices.size();
+      }
+      part.mesh.vertices.reserve(nv);
+      part.mesh.indices.reserve(ni);
+      for (const auto& [mesh, world] : pending.pieces) part.mesh.append(mesh, world);
       // glTF is right-handed: mirroring x gives the engine's axes with the
       // same front. The mirror also turns the winding into the engine's.
       for (Vertex& v : part.mesh.vertices) {
@@ -284,7 +294,7 @@ class Flattener {
     std::vector<float> positions = read_.floats(pos, "POSITION", {TINYGLTF_TYPE_VEC3}, &w);
     std::size_t n = positions.size() / 3;
     MeshData mesh;
-    mesh.vertices.resize(n);
+    mesh.vertices.resize(n);  // white, facing up, until the attributes below fill them
     for (std::size_t i = 0; i < n; ++i) mesh.vertices[i].position = {positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]};
     if (int a = attr("NORMAL"); a >= 0) {
       std::vector<float> v = read_.floats(a, "NORMAL", {TINYGLTF_TYPE_VEC3}, &w);
@@ -319,10 +329,9 @@ class Flattener {
 
     if (p.material >= defaultMaterial_) fail(name_, "a primitive names a missing material");
     const int material = p.material < 0 ? defaultMaterial_ : p.material;
-    ModelPart& part = parts_[material];
-    part.material = material;
-    part.vertexColors |= colours;
-    part.mesh.append(mesh, world);
+    Pending& pending = pending_[material];
+    pending.vertexColors |= colours;
+    pending.pieces.emplace_back(std::move(mesh), world);
   }
 
   // Without normals in the file each triangle is lit as a flat face.
@@ -344,7 +353,13 @@ class Flattener {
   AccessorReader read_;
   int defaultMaterial_ = 0;
   int visits_ = 0;
-  std::map<int, ModelPart> parts_;
+  // Each material's primitives with their world transforms, merged at the
+  // end into one part (sized once).
+  struct Pending {
+    std::vector<std::pair<MeshData, Mat4>> pieces;
+    bool vertexColors = false;
+  };
+  std::map<int, Pending> pending_;
 };
 
 }  // namespace
@@ -369,9 +384,13 @@ ModelData readGltf(const std::uint8_t* bytes, std::size_t size, const std::strin
 }
 
 ModelData readGltfFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw ModelError("model " + path + ": file not found");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw ModelError("model " + path + ": cannot be read");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw ModelError("model " + path + ": cannot be read");
   return readGltf(bytes.data(), bytes.size(), path);
 }
 

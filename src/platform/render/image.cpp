@@ -1,6 +1,9 @@
 #include "platform/render/image.h"
 
+#include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -59,26 +62,64 @@ static Image fromStb(unsigned char* data, int w, int h, const std::string& what,
     report("Could not decode the picture " + what + ": " + (why ? why : "unknown format"), error);
     return {};
   }
+  if (w <= 0 || h <= 0) {
+    // A header of no rows or columns decodes to a buffer with no pixels in it.
+    stbi_image_free(data);
+    report("Could not decode the picture " + what + ": it has no pixels (" + std::to_string(w) + " x " +
+               std::to_string(h) + ")",
+           error);
+    return {};
+  }
   Image img(w, h);
   std::copy(data, data + static_cast<std::size_t>(w) * h * 4, img.rgba.begin());
   stbi_image_free(data);
   return img;
 }
 
-Image decodeImageFile(const std::string& path, std::string* error) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  return fromStb(data, w, h, path, error);
+// Pictures come as PNG or JPEG (the content's files and the studio's
+// downloads). The decoding library reads more formats, but those readers are
+// not needed and one of them (16-bit PNM) reads past a short buffer, so any
+// other format is refused by its first bytes.
+static bool knownFormat(const std::uint8_t* bytes, std::size_t size) {
+  static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static constexpr std::uint8_t kJpeg[3] = {0xff, 0xd8, 0xff};
+  return (size >= sizeof kPng && std::equal(kPng, kPng + sizeof kPng, bytes)) ||
+         (size >= sizeof kJpeg && std::equal(kJpeg, kJpeg + sizeof kJpeg, bytes));
 }
 
-Image decodeImage(const std::uint8_t* bytes, std::size_t size, std::string* error) {
+static Image decode(const std::uint8_t* bytes, std::size_t size, const std::string& what, std::string* error) {
   if (!bytes || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
-    report("Could not decode the picture from bytes: no data", error);
+    report("Could not decode the picture " + what + ": no data", error);
+    return {};
+  }
+  if (!knownFormat(bytes, size)) {
+    report("Could not decode the picture " + what + ": not a PNG or JPEG picture", error);
     return {};
   }
   int w = 0, h = 0, n = 0;
+  if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n) &&
+      (w > kMaxPictureSide || h > kMaxPictureSide || static_cast<long long>(w) * h > kMaxPicturePixels)) {
+    report("Could not decode the picture " + what + ": " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels is more than a picture may have",
+           error);
+    return {};
+  }
   unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
-  return fromStb(data, w, h, "from bytes", error);
+  return fromStb(data, w, h, what, error);
+}
+
+Image decodeImageFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    report("Could not read the picture " + path, error);
+    return {};
+  }
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), path, error);
+}
+
+Image decodeImage(const std::uint8_t* bytes, std::size_t size, std::string* error) {
+  return decode(bytes, size, "from bytes", error);
 }
 
 }  // namespace sl

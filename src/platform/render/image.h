@@ -33,7 +33,11 @@ bool writePng(const Image& image, const std::string& path);
 std::vector<std::uint8_t> encodePng(const Image& image);
 // Decodes a picture (PNG, JPEG, ...) from a file or from bytes in memory.
 // An empty image when it cannot be decoded; the reason goes to `error`
-// when given, else to the log.
+// when given, else to the log. A picture whose header claims more than
+// kMaxPictureSide pixels a side or kMaxPicturePixels in all is refused before
+// it is decoded: a few bytes of header can ask for gigabytes.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr long long kMaxPicturePixels = 8192LL * 8192;
 Image decodeImageFile(const std::string& path, std::string* error = nullptr);
 Image decodeImage(const std::uint8_t* bytes, std::size_t size, std::string* error = nullptr);
 

@@ -8,7 +8,9 @@
 #include "ads_world.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/core/type_registry.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_types.h"
 
 namespace sl::ads::test {
@@ -159,6 +161,36 @@ TEST_F(FullScreen, TheSimulatedPlayerWatchesOrClosesEarlyByThePolicy) {
     w.seconds(0.2);
     EXPECT_FALSE(w.system.screens().fullScreenShowing());
   }
+}
+
+TEST_F(FullScreen, TheBackKeyAsksBeforeClosingAVideoAndAPressOnTheScreenNeverReachesTheGame) {
+  AdsWorld w;
+  ui::UiSystem uiSystem(w.engine);
+  w.engine.addSystem(&uiSystem);
+  // A game button under the ad.
+  Object* canvas = w.engine.createObject("GameCanvas");
+  canvas->addComponent<ui::Canvas>();
+  Object* under = w.engine.createObject("Under", canvas);
+  auto* r = under->addComponent<ui::UiRect>();
+  r->anchorMin = {0, 0};
+  r->anchorMax = {1, 1};
+  under->addComponent<ui::Image>();
+  auto* pressed = under->addComponent<ui::Button>();
+  Trace t;
+  auto ad = loaded<RewardedAd>(w, kRewarded, t);
+  ad->show();
+  w.frames(1);
+  EXPECT_NE(uiSystem.controlAt({640, 360}), pressed) << "the game's button takes presses through the ad";
+  ui::PointerState back;
+  back.backPressed = true;
+  uiSystem.setPointer(back);
+  w.frames(1);
+  EXPECT_TRUE(w.system.screens().state().warning) << "the back key did not ask before closing";
+  uiSystem.setPointer(back);
+  w.frames(1);
+  EXPECT_FALSE(w.system.screens().state().warning) << "the back key on the question did not go back to the video";
+  EXPECT_TRUE(w.system.screens().fullScreenShowing());
+  w.engine.removeSystem(&uiSystem);
 }
 
 TEST_F(FullScreen, OnlyOneFullScreenAdAtATimeAndADestroyedOneTakesItsScreenAway) {

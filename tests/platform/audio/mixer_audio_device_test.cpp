@@ -153,6 +153,34 @@ TEST_F(SteppedMix, ClipsOfAnotherRateOrLayoutAreConvertedOnce) {
   EXPECT_LT(w.level(start + 0.42, 0.6).peak, 0.01f) << "it keeps its length at the mixer's rate";
 }
 
+TEST_F(SteppedMix, LoopingClipsShorterThanOneFrameAtTheMixersRateNeitherStallNorOverread) {
+  // One or two samples at a rate far above the mixer's: the conversion leaves
+  // less than one frame of them. Looping such a clip must neither stall the
+  // mix (every asked buffer gets mixed) nor read past the clip (nothing louder
+  // than its own level; the sanitizer build checks every read).
+  struct Case { std::vector<float> samples; int rate; int channels; };
+  const Case cases[] = {{{0.5f}, 96000, 1}, {{0.5f, 0.5f}, 192000, 2}, {{0.5f, 0.5f}, 192000, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    wavPath = dir.path / ("short" + std::to_string(n++) + ".wav");
+    {
+      auto d = openDevice();
+      auto clip = std::make_shared<SoundClip>();
+      clip->name = "Tick";
+      clip->sampleRate = c.rate;
+      clip->channels = c.channels;
+      clip->samples = c.samples;
+      d->play(clip, 1, SoundChannel::Effect, true);
+      d->advanceTo(0.3);
+      EXPECT_EQ(d->framesMixed(), (kRate * 3 / 10 / MixerAudioDevice::kBufferFrames) * MixerAudioDevice::kBufferFrames)
+          << c.rate << ": " << d->error();
+      EXPECT_EQ(d->error().find("stopped answering"), std::string::npos) << d->error();
+    }
+    const Wav w = readWav(wavPath);
+    EXPECT_LE(w.level(0, 0.3).peak, 0.51f) << c.rate;
+  }
+}
+
 TEST(MixerAudioDevice, OneAtATimeAndAClearErrorForTheSecond) {
   MixerAudioDevice first({44100, true, {}});
   ASSERT_TRUE(first.open()) << first.error();
