@@ -18,6 +18,7 @@ import os
 import random
 
 from content_common import Helpers, call, output_root, ref
+import promotion_ui
 
 ROOT = output_root("Writes the play scene, its template lists and templates.")
 G = 9.81
@@ -1138,17 +1139,22 @@ def write_scene():
             button("Restart", "RETRY", [0, 0], [180, 76], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
             button("MainMenu", "MENU", [-200, 0], [180, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])],
         # Escape waits for the counter and the panel's own buttons.
-        size=(680, 560), comps=[back_action([]), {"type": "ShowInterstitialAd"}, {"type": "LevelWinHandler",
+        size=(680, 560), comps=[back_action([]), {"type": "ShowInterstitialAd"}, {"type": "ShowNativePromo"}, {"type": "LevelWinHandler",
                                  "killsRewardText": ref(win_path + "/KillsRow/Kills"),
                                  "levelCompleteRewardText": ref(win_path + "/LevelRewardRow/LevelReward"),
                                  "AirTimeText": ref(win_path + "/AirRewardRow/AirReward"),
                                  "totalRewardText": ref(win_path + "/TotalRow/Total"),
                                  "twoXRewardText": ref(win_path + "/Buttons/Double/TwoX"),
                                  "buttonsToDisable": [ref(win_path + "/Buttons")]}])
+    # Beside the card: the studio's other games, the list on the right and the
+    # rotating strip on the left.
+    win["children"] += [promotion_ui.rich_panel(H, "Canvas/LevelWinPanel/PromoList", (1, 0.5), [-146, 0],
+                                                 title="MORE GAMES", width=284),
+                        promotion_ui.small_panel(H, "Canvas/LevelWinPanel/PromoStrip", (0, 0.5), [105, 0])]
     # The failed panel and the respawn offer take Escape and do nothing with
     # it: the road behind them must not pause, the player picks a button.
     # Each showing asks for an interstitial; the skip video (reward id 2) opens the next level.
-    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([]), {"type": "ShowInterstitialAd"}], children=[
+    fail = panel("LevelFailPanel", "LEVEL FAILED", comps=[back_action([]), {"type": "ShowInterstitialAd"}, {"type": "ShowNativePromo"}], children=[
         label("Message", "Out of hearts!", [0.5, 0.5], [0.5, 0.5], [0, 100], [500, 50], fsize=30),
         button("Restart", "RETRY", [0, 20], [360, 76], gc_call("RestartButtonPressed")),
         button("SkipLevel", "SKIP LEVEL (VIDEO)", [0, -70], [360, 76], ad_call("ShowRewardedAdWithNo", LEVEL_SKIP),
@@ -1208,7 +1214,9 @@ def write_scene():
 
     canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 1}],
                  children=[obj(hud, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=hud_children),
-                           pause, win, fail, respawn, rate, loading])
+                           pause, win, fail, respawn, rate, loading,
+                           # The promotion of another game of the studio, over everything.
+                           promotion_ui.promo_interstitial(H, "Canvas/Promo")])
 
     controls = "DrivingCanvas/Controls"
 
@@ -1250,6 +1258,8 @@ def write_scene():
              "lookHeight": 0}]),
         obj("Sound", comps=[{"type": "SoundPlayer", "keepAcrossLoads": True, "sounds": [{"asset": "sounds/menus"}, {"asset": "sounds/play"}]}]),
         obj("DataContainer", comps=[{"type": "Data_Container"}]),
+        # The cross-promotion feed the level-complete panels copy from (its icon slots stay hidden).
+        promotion_ui.feed(H, "PromoFeed"),
         # The screen comes up from black.
         obj("ScreenFade", comps=[{"type": "FadeCamera"}]),
         obj(GC, comps=[

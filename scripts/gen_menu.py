@@ -22,6 +22,7 @@ import json
 import os
 
 from content_common import CONTENT, Helpers, call, output_root, ref
+import promotion_ui
 
 ROOT = output_root("Writes the menu scene and the scene list.")
 H = Helpers(ROOT, keep_ints=True)
@@ -280,7 +281,10 @@ def main_menu_panel():
             button("Privacy", "PRIVACY POLICY", [0, -144], [w, 66], mm("PrivacyPolicyButtonClicked"), fsize=26),
             button("RateUs", "RATE US", [-119, -226], [222, 66], mm("RateUsPanel"), color=BLUE, fsize=26),
             button("Quit", "QUIT", [119, -226], [222, 66], mm("QuitButtonClicked"), color=RED, fsize=26),
-        ])])
+        ]),
+        # The studio's other games: the list on the right, the rotating strip on the left.
+        promotion_ui.rich_panel(H, C + "/MainMenu/PromoList", (1, 0.5), [-185, 20]),
+        promotion_ui.small_panel(H, C + "/MainMenu/PromoStrip", (0, 0.5), [110, 40])])
 
 
 def coin_box(name, pos, amin, label_name):
@@ -635,8 +639,13 @@ def write_scene():
         store_panel(),
         *loading_overlays(),
     ])
-    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, ads_manager(), menu, notifications, retention,
-                                          canvas, fade]})
+    # The display flags of the remote ad configuration, downloaded once a run.
+    ad_flags = obj("AdConfiguration", comps=[{"type": "ShowAdsFlag_ServerDownload",
+                                              "serverUrlForLinks": "ads/flags.json?t="}])
+    # The cross-promotion feed the two panels copy from (its icon slots stay hidden).
+    feed = promotion_ui.feed(H, "PromoFeed")
+    write("scenes/MainMenu", {"objects": [camera, sun, sky, stage(models), sound, ads_manager(), ad_flags, feed, menu,
+                                          notifications, retention, canvas, fade]})
     return models
 
 

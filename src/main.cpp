@@ -20,6 +20,8 @@
 #include "platform/ui/click.h"
 #include "flow/scene_names.h"
 #include "game/content_lookup.h"
+#include "platform/web/services.h"
+#include "platform/web/web_settings.h"
 #include "game/register_types.h"
 #include "menus/menu_autoplay.h"
 #include "play/autoplay_layer.h"
@@ -84,6 +86,9 @@ class Run {
   int start() {
     App::loadSettings(opt_.contentRoot);
     App::setOffline(opt_.offline);
+    WebSettings::load(opt_.contentRoot);
+    Services::load(opt_.contentRoot);
+    if (!opt_.servicesBase.empty()) Services::setBase(opt_.servicesBase);
 
     std::filesystem::path dir = opt_.profileDir.empty() ? PrefStore::defaultProfileDir() : opt_.profileDir;
     std::string error;

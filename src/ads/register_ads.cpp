@@ -2,6 +2,7 @@
 #include "ads/ad_panel_helpers.h"
 #include "ads/ads_types.h"
 #include "ads/native_ads_controller.h"
+#include "ads/show_ads_flag_server_download.h"
 #include "ads/zarvo_ads_manager.h"
 #include "ads/zarvo_ads_manager_dep.h"
 #include "menus/watch_video_store.h"
@@ -16,6 +17,7 @@ void registerAdsTypes() {
   r.add<ShowInterstitialAd>("ShowInterstitialAd");
   r.add<ShowRewardedAd>("ShowRewardedAd");
   r.add<DestroyAdsLoadPannel>("DestroyAdsLoadPannel");
+  r.add<ShowAdsFlag_ServerDownload>("ShowAdsFlag_ServerDownload");
   r.add<SoundManagerAdsCaller>("SoundManagerAdsCaller");
   r.add<WatchVideoStore>("WatchVideoStore");
   r.add<Native_AdsController>("Native_AdsController");

@@ -1,6 +1,7 @@
 #pragma once
 // The promotion port over the application services: the system's address
-// opener, the app settings and the clock. The port in use unless another is
+// opener, the app settings, the clock, reachability and the services' base
+// address. The port in use unless another is
 // installed.
 #include "promotion/platform_port.h"
 
@@ -12,6 +13,8 @@ class EnginePlatform : public Platform {
   std::string applicationIdentifier() override;
   std::string storeDetailsPage() override;
   sl::TimePoint utcNow() override;
+  bool internetReachable() override;
+  std::string servicesAddress(const std::string& path) override;
 };
 
 }  // namespace promotion

@@ -1,7 +1,9 @@
 #pragma once
-// What the store links and reminders ask of the platform, in one port:
-// opening an address with the system, this game's identifier and store page,
-// and the UTC time. The port in use is EnginePlatform (engine_platform.h)
+// What the promotion behaviours ask of the platform, in one port: opening
+// an address with the system, this game's identifier and store page, the UTC
+// time, internet reachability and the address of a path under the studio's
+// services (downloads themselves go through the web layer, which tests
+// point at local servers). The port in use is EnginePlatform (engine_platform.h)
 // over the application services unless another is installed, the way every
 // game subsystem reaches the engine (flow/port.h). The notification
 // scheduler is a component on the manager's object and is used directly.
@@ -22,6 +24,9 @@ class Platform : public flow::Port<Platform> {
   // The store's web details page, to which an identifier is appended.
   virtual std::string storeDetailsPage() { return ""; }
   virtual sl::TimePoint utcNow() { return {}; }
+  virtual bool internetReachable() { return false; }
+  // A scene's path under the studio's services as a full address.
+  virtual std::string servicesAddress(const std::string& path) { return ""; }
 };
 
 inline Platform& platform() { return Platform::get(); }

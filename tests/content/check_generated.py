@@ -24,11 +24,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(REPO, "content")
 # In the order they must run (the menu's showroom reads the vehicle templates).
-GENERATORS = ["scripts/gen_content.py", "scripts/gen_menu.py", "tools/gen_icons.py", "scripts/gen_ads.py"]
+GENERATORS = ["scripts/gen_content.py", "scripts/gen_menu.py", "tools/gen_icons.py", "scripts/gen_ads.py",
+              "scripts/gen_services.py"]
 # Folders that hold nothing but generated JSON.
-GENERATED_ONLY = ["scenes", "templates", "icons", "ads"]
+GENERATED_ONLY = ["scenes", "templates", "icons", "ads", "services"]
 REGENERATE = ("python3 scripts/gen_content.py && python3 scripts/gen_menu.py && python3 tools/gen_icons.py"
-              " && python3 scripts/gen_ads.py")
+              " && python3 scripts/gen_ads.py && python3 scripts/gen_services.py")
 
 
 def files_under(root):

@@ -9,8 +9,8 @@ namespace sl {
 const char* const kUsage =
     "usage: stuntline [--headless] [--autoplay] [--profile DIR] [--seed N] [--offline]\n"
     "                 [--script FILE|-] [--scene NAME] [--frames N] [--screenshot FILE]\n"
-    "                 [--content DIR] [--ads POLICY] [--audio-out FILE.wav] [--version] [--notifications]\n"
-    "                 [--help]\n"
+    "                 [--content DIR] [--services URL] [--ads POLICY] [--audio-out FILE.wav] [--version]\n"
+    "                 [--notifications] [--help]\n"
     "  --headless        no window; fixed frame time of 1/60 s\n"
     "  --autoplay        drive the menus and the car to a level's finish\n"
     "  --profile DIR     where the preference store lives (default: the user's data directory)\n"
@@ -22,6 +22,7 @@ const char* const kUsage =
     "  --screenshot FILE save a picture of the last frame at the end (FILE ends in .png)\n"
     "  --content DIR     the game's content folder (default: content/ next to the executable,\n"
     "                    else the installed content, else the source tree of this build)\n"
+    "  --services URL    base address of the studio's services (default: settings/services.json)\n"
     "  --ads POLICY      ads: watch (default), close-early, no-fill or never-init;\n"
     "                    headless runs watch or close full-screen ads by it\n"
     "  --audio-out FILE  write everything the sound mixer mixes to a WAV file (headless: the\n"
@@ -62,6 +63,12 @@ std::optional<RunOptions> parseCommandLine(const std::vector<std::string>& args,
       if (!v) return std::nullopt;
       if (v->empty()) return error = "--content needs a directory", std::nullopt;
       o.contentDir = *v;
+    } else if (a == "--services") {
+      auto v = value("an http or https address");
+      if (!v) return std::nullopt;
+      if (!(v->starts_with("http://") || v->starts_with("https://")))
+        return error = "--services needs an http or https address, not '" + *v + "'", std::nullopt;
+      o.servicesBase = *v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {

@@ -25,6 +25,7 @@ struct RunOptions {
   std::string screenshot;            // taken at the end of the run
   std::filesystem::path audioOut;    // a WAV of everything the sound mixer mixed; empty: none
   std::filesystem::path contentDir;  // --content: where the content is; empty: look for it
+  std::string servicesBase;          // --services: base address of the studio's services; empty: the setting
   bool version = false;              // --version: print the version and end
   bool notifications = false;        // --notifications: print the profile's pending notifications and end
   std::filesystem::path contentRoot; // the content folder the run uses
