@@ -57,10 +57,9 @@ DisplayLayer::~DisplayLayer() {
 
 bool DisplayLayer::start(std::string& error) {
   if (headless_) {
-    render_ = RenderSystem::headless(kHeadlessWidth, kHeadlessHeight);
-    if (!render_->renderer())
-      Log::error("Headless run without rendering: no offscreen GL context could be made (EGL); "
-                 "screenshots will fail");
+    // The offscreen GL context is made for the first screenshot: frames
+    // nobody looks at are not drawn.
+    render_ = RenderSystem::headlessOnDemand(kHeadlessWidth, kHeadlessHeight);
   } else {
     std::unique_ptr<Window> window = Window::tryCreate();
     if (!window) {
@@ -169,6 +168,15 @@ void DisplayLayer::runFrame() {
 }
 
 bool DisplayLayer::screenshot(const std::string& file, std::string& error) {
+  if (render_ && !render_->renderer()) {
+    if (render_->ensureRenderer()) {
+      render_->context()->makeCurrent();
+      if (!ui_->enableDrawing()) Log::error("The UI is not drawn");
+    } else {
+      Log::error("Headless run without rendering: no offscreen GL context could be made (EGL); "
+                 "screenshots will fail");
+    }
+  }
   if (!render_ || !render_->renderer()) {
     error = "screenshot not written: this run has no rendering (no GL context)";
     return false;

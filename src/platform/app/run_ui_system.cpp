@@ -62,18 +62,4 @@ void RunUiSystem::render() {
   refreshLooks();
 }
 
-namespace {
-void refreshTree(Object& o) {
-  if (!o.activeInHierarchy() || o.markedForDestroy()) return;
-  for (ui::Selectable* s : o.getComponents<ui::Selectable>()) s->refreshLook();
-  for (ui::Slider* s : o.getComponents<ui::Slider>()) s->placeParts();
-  for (std::size_t i = 0; i < o.childCount(); ++i) refreshTree(*o.child(i));
-}
-}  // namespace
-
-// What the UI's drawing step does besides drawing.
-void RunUiSystem::refreshLooks() {
-  for (ui::Canvas* c : ui::canvasesInDrawOrder(engine_)) refreshTree(c->object());
-}
-
 }  // namespace sl

@@ -44,7 +44,6 @@ class RunUiSystem : public ui::UiSystem {
     bool delivered = false;  // its down state reached the UI once
     bool lifted = false;
   };
-  void refreshLooks();
 
   Engine& engine_;
   InputState& input_;

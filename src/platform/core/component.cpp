@@ -5,6 +5,12 @@
 
 namespace sl {
 
+Component::~Component() {
+  // Components freed outside the engine's destruction (an engine torn down
+  // whole) leave its lists here.
+  if (listed_ && Engine::hasCurrent()) Engine::current().unlist(*this);
+}
+
 Transform& Component::transform() const { return object_->transform(); }
 
 const std::string& Component::typeName() const {

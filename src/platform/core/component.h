@@ -17,10 +17,12 @@ struct TypeInfo;
 class Routine;
 struct RoutineHandle;
 
+class Behaviour;
+
 class Component : public Tracked {
  public:
   Component() = default;
-  ~Component() override = default;
+  ~Component() override;
 
   Object& object() const { return *object_; }
   Transform& transform() const;
@@ -41,6 +43,10 @@ class Component : public Tracked {
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
+  // This component as a behaviour, or nullptr: lets the engine tell the two
+  // apart without a cast when components come and go.
+  virtual Behaviour* asBehaviour() { return nullptr; }
+
  private:
   friend class Object;
   friend class Engine;
@@ -52,6 +58,8 @@ class Component : public Tracked {
   bool created_ = false;
   bool removed_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+  bool listed_ = false;         // in one of the engine's lists by kind
+  bool unlisting_ = false;      // leaving those lists (being destroyed)
 };
 
 class Behaviour : public Component {
@@ -59,18 +67,26 @@ class Behaviour : public Component {
   Behaviour() = default;
   ~Behaviour() override;
 
-  // Called by the frame loop, in this order within a frame.
+  Behaviour* asBehaviour() override { return this; }
+
+  // Called by the frame loop, in this order within a frame. The per-frame
+  // steps left as they are here tell the engine so when first called, and the
+  // engine stops calling them (a behaviour costs nothing in a step it does
+  // not take part in).
   virtual void onFirstFrame() {}
-  virtual void onPhysicsStep() {}
+  virtual void onPhysicsStep() { absent(kPhysicsStep); }
   virtual void onTriggerEnter(Collider& other) {}
   virtual void onTriggerExit(Collider& other) {}
-  virtual void onFrame() {}
-  virtual void onAfterFrame() {}
-  virtual void onDraw() {}
+  virtual void onFrame() { absent(kFrameStep); }
+  virtual void onAfterFrame() { absent(kAfterFrameStep); }
+  virtual void onDraw() { absent(kDrawStep); }
   // The inverse-kinematics pass sets limb goals; the solve step after it
   // moves the rigs' limbs to them.
-  virtual void onIkPass() {}
-  virtual void onIkSolve() {}
+  virtual void onIkPass() { absent(kIkPassStep); }
+  virtual void onIkSolve() { absent(kIkSolveStep); }
+
+  // The per-frame steps, as the engine keeps a list for each.
+  enum Step { kPhysicsStep, kFrameStep, kAfterFrameStep, kIkPassStep, kIkSolveStep, kDrawStep, kStepCount };
 
   // Delayed calls of this behaviour's registered operations, in scaled seconds.
   void invoke(std::string_view operation, float delay);
@@ -88,9 +104,12 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  void absent(Step s) { absentSteps_ |= 1u << s; }
   bool started_ = false;
   bool inStartQueue_ = false;
+  unsigned absentSteps_ = 0;  // steps this behaviour was found not to take
   int listIndex_ = -1;  // slot in the engine's behaviour list
+  int stepSlot_[kStepCount] = {-1, -1, -1, -1, -1, -1};  // slots in the per-step lists
 };
 
 }  // namespace sl

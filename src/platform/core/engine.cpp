@@ -26,7 +26,16 @@ struct InvokeQueue {
     const OperationInfo* op;
     bool dead;
   };
-  std::vector<Entry> heap;
+  // The heap orders small keys; the entries stay put in a pool whose slots
+  // are reused, so scheduling and running a call moves 24 bytes, not an entry.
+  struct Key {
+    double due;
+    std::uint64_t seq;
+    std::uint32_t slot;
+  };
+  std::vector<Entry> pool;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<Key> heap;
   std::uint64_t nextSeq = 0;
   // The entry being run: its due time is the base of calls it schedules, so
   // chains of delays do not drift by a frame per link.
@@ -36,18 +45,36 @@ struct InvokeQueue {
   const OperationInfo* runningOp = nullptr;
   bool runningCancelled = false;
 
-  static bool later(const Entry& a, const Entry& b) {
-    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
-  }
-  void push(Entry e) {
-    heap.push_back(std::move(e));
+  static bool later(const Key& a, const Key& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
+  void pushKey(Key k) {
+    heap.push_back(k);
     std::push_heap(heap.begin(), heap.end(), later);
   }
-  Entry pop() {
+  void push(Entry e) {
+    std::uint32_t slot;
+    if (!freeSlots.empty()) {
+      slot = freeSlots.back();
+      freeSlots.pop_back();
+      pool[slot] = std::move(e);
+    } else {
+      slot = static_cast<std::uint32_t>(pool.size());
+      pool.push_back(std::move(e));
+    }
+    pushKey({pool[slot].due, pool[slot].seq, slot});
+  }
+  Key popKey() {
     std::pop_heap(heap.begin(), heap.end(), later);
-    Entry e = std::move(heap.back());
+    Key k = heap.back();
     heap.pop_back();
-    return e;
+    return k;
+  }
+  void release(std::uint32_t slot) {
+    pool[slot].target.reset();
+    freeSlots.push_back(slot);
+  }
+  // Every scheduled entry, in no particular order.
+  template <class F> void forEachPending(F&& f) {
+    for (const Key& k : heap) f(pool[k.slot]);
   }
 };
 
@@ -95,7 +122,9 @@ Engine::~Engine() {
   for (auto& e : routines_->list)
     if (e.h) e.h.destroy();
   routines_->list.clear();
+  kinds_.clear();
   behaviours_.clear();
+  for (auto& l : stepLists_) l.items.clear();
   startQueue_.clear();
   loaded_.reset();
   persistent_.reset();
@@ -209,7 +238,8 @@ void Engine::createAndEnable(const Ref<Object>& r) {
 
 void Engine::createComponent(Component& c) {
   c.created_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) registerBehaviour(*b);
+  listComponent(c);
+  if (Behaviour* b = c.asBehaviour()) registerBehaviour(*b);
   Ref<Component> alive(&c);
   c.onCreate();
 }
@@ -227,6 +257,11 @@ void Engine::disableComponent(Component& c) {
 void Engine::registerBehaviour(Behaviour& b) {
   b.listIndex_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(&b);
+  for (int s = 0; s < Behaviour::kStepCount; ++s) {
+    if (b.absentSteps_ & (1u << s)) continue;
+    b.stepSlot_[s] = static_cast<int>(stepLists_[s].items.size());
+    stepLists_[s].items.push_back(&b);
+  }
   b.inStartQueue_ = true;
   startQueue_.emplace_back(&b);
 }
@@ -238,9 +273,30 @@ void Engine::unregisterBehaviour(Behaviour& b) {
     ++behaviourHoles_;
   }
   b.listIndex_ = -1;
+  for (int s = 0; s < Behaviour::kStepCount; ++s) {
+    StepList& l = stepLists_[s];
+    const int i = b.stepSlot_[s];
+    if (i >= 0 && static_cast<std::size_t>(i) < l.items.size() && l.items[i] == &b) {
+      l.items[i] = nullptr;
+      ++l.holes;
+    }
+    b.stepSlot_[s] = -1;
+  }
 }
 
 void Engine::sweepBehaviourList() {
+  for (int s = 0; s < Behaviour::kStepCount; ++s) {
+    StepList& l = stepLists_[s];
+    if (l.holes == 0) continue;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < l.items.size(); ++r)
+      if (Behaviour* b = l.items[r]) {
+        b->stepSlot_[s] = static_cast<int>(w);
+        l.items[w++] = b;
+      }
+    l.items.resize(w);
+    l.holes = 0;
+  }
   if (behaviourHoles_ == 0) return;
   std::size_t w = 0;
   for (std::size_t r = 0; r < behaviours_.size(); ++r) {
@@ -251,6 +307,53 @@ void Engine::sweepBehaviourList() {
   }
   behaviours_.resize(w);
   behaviourHoles_ = 0;
+}
+
+// ---- lists by kind -----------------------------------------------------------
+
+int Engine::newKindId() {
+  static int next = 0;
+  return next++;
+}
+
+const std::vector<Component*>& Engine::kindItems(int id, bool (*matches)(Component*)) const {
+  if (static_cast<std::size_t>(id) >= kinds_.size()) kinds_.resize(static_cast<std::size_t>(id) + 1);
+  auto& slot = kinds_[static_cast<std::size_t>(id)];
+  if (!slot) {
+    // First asked for: one walk over what exists, then kept up as components come and go.
+    slot = std::make_unique<KindList>();
+    slot->matches = matches;
+    forEachObject([&](Object& o) {
+      for (auto& c : o.components_)
+        if (c->created_ && matches(c.get())) {
+          slot->items.push_back(c.get());
+          c->listed_ = true;
+        }
+    });
+  }
+  return slot->items;
+}
+
+void Engine::listComponent(Component& c) {
+  for (auto& k : kinds_)
+    if (k && k->matches(&c)) {
+      k->items.push_back(&c);
+      c.listed_ = true;
+    }
+}
+
+void Engine::unlist(Component& c) {
+  if (!c.listed_) return;
+  c.listed_ = false;
+  for (auto& k : kinds_)
+    if (k) std::erase(k->items, &c);
+}
+
+// Takes the components marked while being destroyed out of the lists, one
+// pass per list for a whole tree.
+void Engine::unlistMarked() {
+  for (auto& k : kinds_)
+    if (k) std::erase_if(k->items, [](Component* c) { return c->unlisting_; });
 }
 
 std::size_t Engine::behaviourCount() const { return behaviours_.size() - behaviourHoles_; }
@@ -275,7 +378,7 @@ void Engine::activationChanged(const std::vector<Object*>& changed) {
         Component& c = *o->components_[i];
         if (c.enabledCalled_) disableComponent(c);
         if (!r.get()) break;
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) stopRoutines(*b);
+        if (Behaviour* b = c.asBehaviour()) stopRoutines(*b);
       }
     }
   }
@@ -319,6 +422,7 @@ void Engine::destroyNow(Object* o) {
   o->collectTree(tree);
   std::vector<Ref<Object>> refs(tree.begin(), tree.end());
   for (Object* x : tree) x->markedForDestroy_ = true;
+  bool anyListed = false;
   // Disabled steps, then destruction steps, over the whole tree.
   for (auto& r : refs) {
     Object* x = r.get();
@@ -333,7 +437,7 @@ void Engine::destroyNow(Object* o) {
     if (!x) continue;
     for (std::size_t i = 0; i < x->components_.size(); ++i) {
       Component& c = *x->components_[i];
-      if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+      if (Behaviour* b = c.asBehaviour()) {
         stopRoutines(*b);
         unregisterBehaviour(*b);
       }
@@ -341,7 +445,18 @@ void Engine::destroyNow(Object* o) {
         c.created_ = false;
         c.onDestroy();
       }
+      if (c.listed_) {
+        c.unlisting_ = true;
+        anyListed = true;
+      }
     }
+  }
+  if (anyListed) {
+    unlistMarked();
+    for (auto& r : refs)
+      if (Object* x = r.get())
+        for (auto& c : x->components_)
+          if (c->unlisting_) c->listed_ = c->unlisting_ = false;
   }
   Object* victim = root.get();
   if (!victim) return;
@@ -365,7 +480,7 @@ void Engine::flushDestroyed() {
       Component* c = r.get();
       if (!c) continue;
       if (c->enabledCalled_) disableComponent(*c);
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (Behaviour* b = c->asBehaviour()) {
         stopRoutines(*b);
         unregisterBehaviour(*b);
       }
@@ -374,6 +489,7 @@ void Engine::flushDestroyed() {
         c->onDestroy();
       }
       if (!r.get()) continue;
+      unlist(*c);
       auto& v = c->object().components_;
       v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
     }
@@ -566,22 +682,26 @@ void Engine::invoke(Behaviour& b, std::string_view op, float delay, float rate) 
 }
 
 void Engine::cancelInvoke(Behaviour& b, std::string_view op) {
-  for (auto& e : invokes_->heap)
+  invokes_->forEachPending([&](InvokeQueue::Entry& e) {
     if (e.owner == &b && (op.empty() || e.op->name == op)) e.dead = true;
+  });
   if (invokes_->running && invokes_->runningOwner == &b && (op.empty() || invokes_->runningOp->name == op))
     invokes_->runningCancelled = true;
 }
 
 bool Engine::isInvoking(const Behaviour& b, std::string_view op) const {
-  for (auto& e : invokes_->heap)
-    if (!e.dead && e.owner == &b && e.target && (op.empty() || e.op->name == op)) return true;
-  return false;
+  bool found = false;
+  invokes_->forEachPending([&](InvokeQueue::Entry& e) {
+    if (!e.dead && e.owner == &b && e.target && (op.empty() || e.op->name == op)) found = true;
+  });
+  return found;
 }
 
 std::size_t Engine::pendingInvokes() const {
   std::size_t n = 0;
-  for (auto& e : invokes_->heap)
+  invokes_->forEachPending([&](InvokeQueue::Entry& e) {
     if (!e.dead && e.target) ++n;
+  });
   return n;
 }
 
@@ -590,29 +710,37 @@ void Engine::runDueInvokes() {
   const std::uint64_t limit = q.nextSeq;
   const double now = time_.gameTime;
   // Calls scheduled during this pass run next frame at the earliest.
-  std::vector<InvokeQueue::Entry> scheduledNow;
+  std::vector<InvokeQueue::Key> scheduledNow;
+  const Arg none{};
   while (!q.heap.empty() && q.heap.front().due <= now + kEps) {
-    if (q.heap.front().seq >= limit) {
-      scheduledNow.push_back(q.pop());
+    const InvokeQueue::Key k = q.popKey();
+    if (k.seq >= limit) {
+      scheduledNow.push_back(k);
       continue;
     }
-    InvokeQueue::Entry e = q.pop();
-    Behaviour* b = e.target.get();
-    if (e.dead || !b) continue;
+    const InvokeQueue::Entry& due = q.pool[k.slot];
+    Behaviour* b = due.target.get();
+    if (due.dead || !b) {
+      q.release(k.slot);
+      continue;
+    }
     q.running = true;
-    q.runningDue = e.due;
-    q.runningOwner = e.owner;
-    q.runningOp = e.op;
+    q.runningDue = due.due;
+    q.runningOwner = due.owner;
+    q.runningOp = due.op;
     q.runningCancelled = false;
-    e.op->call(b, Arg{});
+    due.op->call(b, none);  // may schedule more: the pool may move
     q.running = false;
+    InvokeQueue::Entry& e = q.pool[k.slot];
     if (e.rate > 0 && !q.runningCancelled && e.target) {
       e.due += e.rate;
       e.seq = q.nextSeq++;
-      q.push(std::move(e));
+      q.pushKey({e.due, e.seq, k.slot});
+    } else {
+      q.release(k.slot);
     }
   }
-  for (auto& e : scheduledNow) q.push(std::move(e));
+  for (const auto& k : scheduledNow) q.pushKey(k);
 }
 
 // ---- routines ---------------------------------------------------------------
@@ -701,12 +829,22 @@ void Engine::resumeRoutines(bool endOfFramePass) {
 
 // ---- the frame --------------------------------------------------------------
 
+// Walks the list of one step; a behaviour found not to take the step leaves
+// its list (swept at the end of the frame).
 template <class F>
-void Engine::forBehaviours(F&& f) {
-  const std::size_t n = behaviours_.size();
+void Engine::forBehaviours(Behaviour::Step step, F&& f) {
+  StepList& l = stepLists_[step];
+  const unsigned bit = 1u << step;
+  const std::size_t n = l.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->enabled_ && !b->removed_ && b->object_->activeInHierarchy_) f(*b);
+    Behaviour* b = l.items[i];
+    if (!b || !b->enabled_ || b->removed_ || !b->object_->activeInHierarchy_) continue;
+    f(*b);
+    if ((b->absentSteps_ & bit) && i < l.items.size() && l.items[i] == b) {
+      l.items[i] = nullptr;
+      b->stepSlot_[step] = -1;
+      ++l.holes;
+    }
   }
 }
 
@@ -746,7 +884,7 @@ void Engine::runPhysics() {
     const float step = time_.stepLength;
     time_.inPhysicsStep = true;
     meter_.switchTo(FrameCost::Behaviours);
-    forBehaviours([](Behaviour& b) { b.onPhysicsStep(); });
+    forBehaviours(Behaviour::kPhysicsStep, [](Behaviour& b) { b.onPhysicsStep(); });
     // The simulation and the trigger callbacks it sends count as physics.
     meter_.switchTo(FrameCost::Physics);
     for (System* s : systems_) s->physicsStep(step);
@@ -791,17 +929,17 @@ void Engine::frame(double realSeconds) {
   runStartSteps();                                                 // 2
   runPhysics();                                                    // 3
   meter_.switchTo(FrameCost::Behaviours);
-  forBehaviours([](Behaviour& b) { b.onFrame(); });                // 4
+  forBehaviours(Behaviour::kFrameStep, [](Behaviour& b) { b.onFrame(); });  // 4
   runDueInvokes();                                                 // 5
   resumeRoutines(false);
-  forBehaviours([](Behaviour& b) { b.onAfterFrame(); });           // 6
-  forBehaviours([](Behaviour& b) { b.onIkPass(); });            //   limb goals,
-  forBehaviours([](Behaviour& b) { b.onIkSolve(); });           //   then the rigs reach them
+  forBehaviours(Behaviour::kAfterFrameStep, [](Behaviour& b) { b.onAfterFrame(); });  // 6
+  forBehaviours(Behaviour::kIkPassStep, [](Behaviour& b) { b.onIkPass(); });    //   limb goals,
+  forBehaviours(Behaviour::kIkSolveStep, [](Behaviour& b) { b.onIkSolve(); });  //   then the rigs reach them
   meter_.switchTo(FrameCost::Other);                               // a switch is a load's
   processSceneSwitch();                                            // 7
   eachSystem(&System::render);
   meter_.switchTo(FrameCost::Drawing);
-  forBehaviours([](Behaviour& b) { b.onDraw(); });
+  forBehaviours(Behaviour::kDrawStep, [](Behaviour& b) { b.onDraw(); });
   eachSystem(&System::present);
   meter_.switchTo(FrameCost::Behaviours);
   resumeRoutines(true);                                            // 8

@@ -125,6 +125,11 @@ class Engine {
   template <class T> T* findFirst(bool includeInactive = false) const;
   template <class T> std::vector<T*> findAll(bool includeInactive = false) const;
   void forEachObject(const std::function<void(Object&)>& fn, bool includeInactive = true) const;
+  // Every component of type T (or derived from it) on an active object, in
+  // the order they were created (the loaded scene's first). The engine keeps a list per type asked for,
+  // updated as components are created and destroyed, so this costs the number
+  // of such components, not a walk of the scene.
+  template <class T> std::vector<T*> componentsOf() const;
 
   // ---- scenes ---------------------------------------------------------
   Scene* loadedScene() const { return loaded_.get(); }
@@ -176,6 +181,7 @@ class Engine {
   void componentAdded(Component& c);
   void activationChanged(const std::vector<Object*>& changed);
   void componentEnabledChanged(Component& c);
+  void unlist(Component& c);
   std::size_t behaviourCount() const;
 
  private:
@@ -193,7 +199,19 @@ class Engine {
   void runPhysics();
   // Runs one step of every system, each counted in its own part of the frame.
   void eachSystem(void (System::*step)());
-  template <class F> void forBehaviours(F&& f);
+  template <class F> void forBehaviours(Behaviour::Step step, F&& f);
+  struct KindList {
+    bool (*matches)(Component*);
+    std::vector<Component*> items;
+  };
+  static int newKindId();
+  template <class T> static int kindId() {
+    static const int id = newKindId();
+    return id;
+  }
+  const std::vector<Component*>& kindItems(int id, bool (*matches)(Component*)) const;
+  void listComponent(Component& c);
+  void unlistMarked();
   void runDueInvokes();
   void resumeRoutines(bool endOfFrame);
   void processSceneSwitch();
@@ -208,6 +226,12 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::vector<Behaviour*> behaviours_;
   std::size_t behaviourHoles_ = 0;
+  struct StepList {
+    std::vector<Behaviour*> items;
+    std::size_t holes = 0;
+  };
+  StepList stepLists_[Behaviour::kStepCount];
+  mutable std::vector<std::unique_ptr<KindList>> kinds_;  // by kind id; null until asked for
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponents_;
@@ -241,6 +265,18 @@ template <class T> std::vector<T*> Engine::findAll(bool includeInactive) const {
   for (Scene* s : {loaded_.get(), persistent_.get()})
     for (auto& r : s->roots())
       for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  return out;
+}
+
+template <class T> std::vector<T*> Engine::componentsOf() const {
+  const auto& items = kindItems(kindId<T>(), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+  std::vector<T*> out;
+  out.reserve(items.size());
+  // The loaded scene's first, then the persistent scene's, as searches go.
+  for (Scene* s : {loaded_.get(), persistent_.get()})
+    for (Component* c : items)
+      if (!c->removed() && c->object().activeInHierarchy() && c->object().scene() == s)
+        out.push_back(static_cast<T*>(c));
   return out;
 }
 

@@ -446,7 +446,7 @@ void PhysicsSystem::send(Collider& self, Collider& other, bool enter) {
   auto deliver = [&](Object& o) {
     std::vector<Ref<Behaviour>> targets;
     for (auto& comp : o.components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
+      if (Behaviour* b = comp->asBehaviour()) targets.emplace_back(b);
     for (auto& r : targets) {
       Behaviour* b = r.get();
       if (!b || !b->isActiveAndEnabled() || !otherRef) continue;

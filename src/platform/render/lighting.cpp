@@ -22,13 +22,13 @@ void SkyAndFog::describe(TypeBuilder<SkyAndFog>& t) {
 Environment sceneEnvironment() {
   Environment env;
   if (!Engine::hasCurrent()) return env;
-  for (Light* l : Engine::current().findAll<Light>()) {
+  for (Light* l : Engine::current().componentsOf<Light>()) {
     if (!l->enabled()) continue;
     env.lightDirection = l->transform().forward();
     env.lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
     break;
   }
-  for (SkyAndFog* s : Engine::current().findAll<SkyAndFog>()) {
+  for (SkyAndFog* s : Engine::current().componentsOf<SkyAndFog>()) {
     if (!s->enabled()) continue;
     env.skyTop = s->skyTop;
     env.skyHorizon = s->skyHorizon;

@@ -22,16 +22,30 @@ RenderSystem* g_current = nullptr;
 
 RenderSystem::RenderSystem(std::unique_ptr<GraphicsContext> context, bool headless)
     : context_(std::move(context)), headless_(headless) {
-  if (context_) {
-    context_->makeCurrent();
-    try {
-      renderer_ = std::make_unique<Renderer>();
-      Log::info(GraphicsContext::describeGl());
-    } catch (const std::exception& e) {
-      Log::error(std::string("Rendering is off: ") + e.what());
-    }
-  }
+  window_ = dynamic_cast<Window*>(context_.get());
+  startRenderer();
   g_current = this;
+}
+
+void RenderSystem::startRenderer() {
+  if (!context_) return;
+  context_->makeCurrent();
+  try {
+    renderer_ = std::make_unique<Renderer>();
+    Log::info(GraphicsContext::describeGl());
+  } catch (const std::exception& e) {
+    Log::error(std::string("Rendering is off: ") + e.what());
+  }
+}
+
+bool RenderSystem::ensureRenderer() {
+  if (renderer_) return true;
+  if (onDemandWidth_ <= 0 || onDemandTried_) return false;
+  onDemandTried_ = true;
+  context_ = OffscreenContext::tryCreate(onDemandWidth_, onDemandHeight_);
+  startRenderer();
+  qualityVersion_ = ~0u;  // the new renderer takes the quality settings
+  return renderer_ != nullptr;
 }
 
 RenderSystem::~RenderSystem() {
@@ -53,15 +67,22 @@ std::unique_ptr<RenderSystem> RenderSystem::headless(int width, int height) {
   return std::make_unique<RenderSystem>(OffscreenContext::tryCreate(width, height), true);
 }
 
+std::unique_ptr<RenderSystem> RenderSystem::headlessOnDemand(int width, int height) {
+  auto r = std::make_unique<RenderSystem>(nullptr, true);
+  r->onDemandWidth_ = width;
+  r->onDemandHeight_ = height;
+  return r;
+}
+
 RenderSystem* RenderSystem::current() { return g_current; }
 
-Window* RenderSystem::window() { return dynamic_cast<Window*>(context_.get()); }
+Window* RenderSystem::window() { return window_; }
 
-int RenderSystem::width() const { return context_ ? context_->width() : 1280; }
-int RenderSystem::height() const { return context_ ? context_->height() : 720; }
+int RenderSystem::width() const { return context_ ? context_->width() : onDemandWidth_ > 0 ? onDemandWidth_ : 1280; }
+int RenderSystem::height() const { return context_ ? context_->height() : onDemandHeight_ > 0 ? onDemandHeight_ : 720; }
 
 void RenderSystem::beginFrame() {
-  if (Window* w = window()) {
+  if (Window* w = window_) {
     if (!w->pollEvents() && Engine::hasCurrent()) Engine::current().quit();
   }
 }
@@ -81,7 +102,7 @@ void RenderSystem::applyQuality() {
   }
   for (auto& [name, tex] : textures_)
     if (tex) tex->setAnisotropy(l.anisotropy);
-  if (Window* w = window()) w->setVsync(l.vsync);
+  if (Window* w = window_) w->setVsync(l.vsync);
 }
 
 TexturePtr RenderSystem::texture(const std::string& name) {
@@ -203,7 +224,7 @@ void RenderSystem::render() {
   Engine& eng = Engine::current();
 
   // Particles move whether or not the frame is drawn.
-  std::vector<ParticleEffect*> effects = eng.findAll<ParticleEffect>();
+  std::vector<ParticleEffect*> effects = eng.componentsOf<ParticleEffect>();
   float dt = eng.time().frameDelta;
   for (ParticleEffect* p : effects)
     if (p->enabled()) p->simulate(dt, particleDensity_);
@@ -216,15 +237,15 @@ void RenderSystem::render() {
   env_ = sceneEnvironment();
 
   std::vector<Camera*> cams;
-  for (Camera* c : eng.findAll<Camera>())
+  for (Camera* c : eng.componentsOf<Camera>())
     if (c->enabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
   // What is drawn is the same for every camera this frame.
   std::vector<DrawItem> items;
   std::vector<Material> textMaterials;
-  auto renderers = eng.findAll<MeshRenderer>();
-  auto texts = eng.findAll<Text3D>();
+  auto renderers = eng.componentsOf<MeshRenderer>();
+  auto texts = eng.componentsOf<Text3D>();
   items.reserve(renderers.size() + texts.size());
   for (MeshRenderer* r : renderers) {
     if (!r->enabled()) continue;
@@ -305,7 +326,7 @@ void RenderSystem::present() {
 }
 
 void RenderSystem::requestScreenshot(const std::string& path, std::function<void(bool)> done) {
-  if (!renderer_) {
+  if (!ensureRenderer()) {
     Log::error("Screenshot not written, there is no rendering: " + path);
     if (done) done(false);
     return;
@@ -327,7 +348,7 @@ int RenderSystem::drawMarkerSphere(Vec3 centre, float radius, Color color) {
   mat.lit = false;
   mat.fog = false;
   mat.blend = color.a < 1 ? BlendMode::Alpha : BlendMode::Opaque;
-  for (Camera* c : Engine::current().findAll<Camera>()) {
+  for (Camera* c : Engine::current().componentsOf<Camera>()) {
     if (!c->enabled() || !c->debugView) continue;
     if (!markerMesh_) markerMesh_ = std::make_shared<Mesh>(meshes::sphere(0.5f, 16, 10));
     CameraView v = c->view();

@@ -36,6 +36,12 @@ class RenderSystem : public System {
 
   // An offscreen system for headless runs and tests.
   static std::unique_ptr<RenderSystem> headless(int width = 1280, int height = 720);
+  // An offscreen system whose GL context is made when it is first needed
+  // (ensureRenderer, a screenshot): a headless run that takes no picture
+  // never pays for one.
+  static std::unique_ptr<RenderSystem> headlessOnDemand(int width = 1280, int height = 720);
+  // Makes the on-demand context now; true when there is a renderer.
+  bool ensureRenderer();
   // The system the engine runs with, or nullptr.
   static RenderSystem* current();
 
@@ -96,9 +102,14 @@ class RenderSystem : public System {
   void addModelItems(MeshRenderer& r, const Mat4& world, std::vector<DrawItem>& items);
   void sweepCaches();
 
+  void startRenderer();
+
   std::unique_ptr<GraphicsContext> context_;
   std::unique_ptr<Renderer> renderer_;
+  Window* window_ = nullptr;
   bool headless_;
+  int onDemandWidth_ = 0, onDemandHeight_ = 0;  // > 0: the context is still to be made
+  bool onDemandTried_ = false;
   bool drawing_ = false;
   unsigned qualityVersion_ = ~0u;
   float particleDensity_ = 1;

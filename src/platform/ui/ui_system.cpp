@@ -34,7 +34,7 @@ void walk(Object& o, const Rect& parentRect, Selectable* control, bool isRoot, F
 
 std::vector<Canvas*> canvasesInDrawOrder(Engine& engine) {
   std::vector<Canvas*> out;
-  for (Canvas* c : engine.findAll<Canvas>())
+  for (Canvas* c : engine.componentsOf<Canvas>())
     if (c->enabled() && canvasOf(c->object()) == c) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
@@ -132,7 +132,20 @@ void UiSystem::processPointer() {
   // (its flag written directly) is let go before anything else happens.
   for (auto& [id, h] : held_)
     if (Selectable* s = h.control.get(); s && !s->isInteractable()) s->releaseAll();
-  const Hit hits = collectHits();
+  // A pointer at rest, up, holding nothing and over nothing has nothing to
+  // find under it: the scene's controls are not searched then.
+  const auto& contacts = pointer_.contacts;
+  const bool holding = std::any_of(held_.begin(), held_.end(), [](const auto& kv) {
+    return kv.second.wasDown || kv.second.control.get() != nullptr;
+  });
+  const bool atRest =
+      contactsSeen_ && !holding && !hovered_ && contacts.size() == lastContacts_.size() &&
+      std::equal(contacts.begin(), contacts.end(), lastContacts_.begin(), [](const PointerContact& a, const PointerContact& b) {
+        return a.id == b.id && !a.down && !b.down && a.position.x == b.position.x && a.position.y == b.position.y;
+      });
+  lastContacts_ = contacts;
+  contactsSeen_ = true;
+  const Hit hits = atRest ? Hit{} : collectHits();
   Selectable* hoverNow = nullptr;
   for (const PointerContact& pc : pointer_.contacts) {
     Held& h = held_[pc.id];
@@ -197,15 +210,19 @@ void UiSystem::sceneChanged() {
   hovered_.reset();
 }
 
+// A control outside a drawn canvas is refreshed too: that shows nowhere.
+void UiSystem::refreshLooks() {
+  for (Selectable* s : engine_.componentsOf<Selectable>())
+    if (!s->object().markedForDestroy()) s->refreshLook();
+  for (Slider* s : engine_.componentsOf<Slider>())
+    if (!s->object().markedForDestroy()) s->placeParts();
+}
+
 void UiSystem::draw() {
-  const auto canvases = canvasesInDrawOrder(engine_);
   // Looks follow the controls' state even when nothing is drawn.
-  for (Canvas* canvas : canvases)
-    walk(canvas->object(), {}, nullptr, true, [](Object& o, const Rect&, Selectable*) {
-      for (Selectable* s : o.getComponents<Selectable>()) s->refreshLook();
-      for (Slider* s : o.getComponents<Slider>()) s->placeParts();
-    });
+  refreshLooks();
   if (!painter_) return;
+  const auto canvases = canvasesInDrawOrder(engine_);
   painter_->begin(static_cast<int>(screen_.x), static_cast<int>(screen_.y));
   for (Canvas* canvas : canvases) {
     const float scale = canvas->scaling().scaleFor(screen_);

@@ -69,6 +69,9 @@ class UiSystem : public System {
   // The steps on their own, for tests and tools.
   void processPointer();
   void draw();
+  // Sets every active control's look from its state (and sliders' parts
+  // from their values); draw() does it first, whether or not it draws.
+  void refreshLooks();
   // The control the pointer would reach at a window point, or nullptr.
   Selectable* controlAt(Vec2 screenPoint);
   Vec2 toCanvas(Vec2 screenPoint, const Canvas& canvas) const;
@@ -99,6 +102,8 @@ class UiSystem : public System {
   };
   std::map<int, Held> held_;
   Ref<Selectable> hovered_;
+  std::vector<PointerContact> lastContacts_;  // last frame's, to tell a pointer at rest
+  bool contactsSeen_ = false;
   std::unique_ptr<Painter> painter_;
 };
 
