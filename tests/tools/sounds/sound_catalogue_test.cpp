@@ -42,7 +42,8 @@ class Generated : public ::testing::Test {
     fs::create_directories(*dir / "sounds");
     // A file of a sound the game no longer has, which the generator removes.
     std::ofstream(*dir / "sounds" / "Retired.ogg") << "old";
-    written = new std::vector<WrittenSound>(writeAllSounds(*dir, *new std::string));
+    std::string error;
+    written = new std::vector<WrittenSound>(writeAllSounds(*dir, error));
   }
   static void TearDownTestSuite() {
     fs::remove_all(*dir);
