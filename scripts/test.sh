@@ -21,13 +21,11 @@ export SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 
 # Window tests need a display: without one, run ctest under a virtual X server.
-# ctest_env (NAME=value ...) goes to ctest and the tests only, not to the server.
-ctest_env=()
 run_ctest() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x720x24" env "${ctest_env[@]}" ctest --output-on-failure -j"$jobs" --timeout 600 "$@"
+    xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j"$jobs" --timeout 600 "$@"
   else
-    env "${ctest_env[@]}" ctest --output-on-failure -j"$jobs" --timeout 600 "$@"
+    ctest --output-on-failure -j"$jobs" --timeout 600 "$@"
   fi
 }
 

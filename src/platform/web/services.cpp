@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/web/web_request.h"
 
 namespace sl {
 
@@ -18,9 +19,7 @@ std::string& slot() {
 }  // namespace
 
 bool Services::isWebAddress(std::string_view s) {
-  std::string head(s.substr(0, 8));
-  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!(head.starts_with("http://") || head.starts_with("https://"))) return false;
+  if (!hasWebScheme(s)) return false;
   // Whole text only: no spaces or control characters.
   return std::none_of(s.begin(), s.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }

@@ -51,17 +51,13 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
   return n;
 }
 
-bool webAddress(std::string_view url) {
-  auto lower = [](std::string_view s) {
-    std::string o(s);
-    std::transform(o.begin(), o.end(), o.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return o;
-  };
-  const std::string head = lower(url.substr(0, 8));
+}  // namespace
+
+bool hasWebScheme(std::string_view url) {
+  std::string head(url.substr(0, 8));
+  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return head.starts_with("http://") || head.starts_with("https://");
 }
-
-}  // namespace
 
 WebRequest::WebRequest(std::string url, WebRequestOptions options) : url_(std::move(url)), options_(options) {}
 
@@ -90,7 +86,7 @@ void WebRequest::fail(std::string why) {
 
 void WebRequest::start() {
   if (url_.empty()) return fail("no address to download from");
-  if (!webAddress(url_)) return fail("not a web address (http or https): " + url_);
+  if (!hasWebScheme(url_)) return fail("not a web address (http or https): " + url_);
   auto t = std::make_unique<Transfer>();
   const WebSettings& s = WebSettings::current();
   t->limit = s.maxBodyBytes;

@@ -26,6 +26,9 @@
 
 namespace sl {
 
+// True when the address starts with http:// or https://, in any case.
+bool hasWebScheme(std::string_view url);
+
 struct WebRequestOptions {
   // Send "Expect: 100-continue" when the transfer would (false: never).
   bool expectContinue = true;
