@@ -1,6 +1,9 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 
@@ -19,36 +22,91 @@ constexpr int kMaxStepsPerFrame = 100;
 struct InvokeQueue {
   struct Entry {
     double due;
-    std::uint64_t seq;
     float rate;  // > 0 repeats
     Ref<Behaviour> target;
     const Behaviour* owner;
     const OperationInfo* op;
     bool dead;
   };
-  // The heap orders small keys; the entries stay put in a pool whose slots
-  // are reused, so scheduling and running a call moves 24 bytes, not an entry.
-  struct Key {
-    double due;
-    std::uint64_t seq;
-    std::uint32_t slot;
-  };
+  // Calls come out in order of due time, then of scheduling. The queue is a
+  // four-way heap of 16-byte keys (a node's children share a cache line);
+  // the entries stay put in a pool whose slots are reused. A key is one
+  // 128-bit number: the due time's bits (a time is never negative, so its
+  // bits order as it does), then the scheduling number, then the slot.
+  using Key = unsigned __int128;
+  static Key makeKey(double due, std::uint32_t seq, std::uint32_t slot) {
+    const auto bits = std::bit_cast<std::uint64_t>(due);
+    return (Key{(bits >> 63) ? 0 : bits} << 64) | (Key{seq} << 32) | slot;
+  }
+  static double dueOf(Key k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k >> 64)); }
+  static std::uint32_t slotOf(Key k) { return static_cast<std::uint32_t>(k); }
   std::vector<Entry> pool;
   std::vector<std::uint32_t> freeSlots;
   std::vector<Key> heap;
-  std::uint64_t nextSeq = 0;
+  std::vector<Key> held;  // scheduled while the due calls run: they wait for the next frame
+  std::uint32_t nextSeq = 0;
   // The entry being run: its due time is the base of calls it schedules, so
   // chains of delays do not drift by a frame per link.
   bool running = false;
+  bool passing = false;  // the due calls of a frame are running
   double runningDue = 0;
   const Behaviour* runningOwner = nullptr;
   const OperationInfo* runningOp = nullptr;
   bool runningCancelled = false;
 
-  static bool later(const Key& a, const Key& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
+  void siftUp(std::size_t i, Key k) {
+    while (i > 0) {
+      const std::size_t parent = (i - 1) / 4;
+      if (!(k < heap[parent])) break;
+      heap[i] = heap[parent];
+      i = parent;
+    }
+    heap[i] = k;
+  }
   void pushKey(Key k) {
     heap.push_back(k);
-    std::push_heap(heap.begin(), heap.end(), later);
+    siftUp(heap.size() - 1, k);
+  }
+  // Takes the least key out: the hole at the top goes down along the least
+  // children to the bottom, and the last key fills it from there (it rarely
+  // has to climb, being among the latest).
+  Key popKey() {
+    const Key top = heap.front();
+    const Key last = heap.back();
+    heap.pop_back();
+    const std::size_t n = heap.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= n) break;
+      std::size_t m = first;
+      const std::size_t end = std::min(first + 4, n);
+      for (std::size_t c = first + 1; c < end; ++c) m = heap[c] < heap[m] ? c : m;
+      heap[i] = heap[m];
+      i = m;
+    }
+    siftUp(i, last);
+    return top;
+  }
+  // Scheduling numbers are 32 bits: before they would wrap, the pending
+  // calls are numbered anew from 0 in the order they stand.
+  std::uint32_t takeSeq() {
+    if (nextSeq == UINT32_MAX) renumber();
+    return nextSeq++;
+  }
+  void renumber() {
+    std::sort(heap.begin(), heap.end());  // a sorted array is a heap
+    std::uint32_t n = 0;
+    for (Key& k : heap) k = makeKey(dueOf(k), n++, slotOf(k));
+    for (Key& k : held) k = makeKey(dueOf(k), n++, slotOf(k));  // scheduled after all of the heap
+    nextSeq = n;
+  }
+  // Queues a slot whose due time is set.
+  void schedule(std::uint32_t slot) {
+    const Key k = makeKey(pool[slot].due, takeSeq(), slot);
+    if (passing) held.push_back(k);
+    else pushKey(k);
   }
   void push(Entry e) {
     std::uint32_t slot;
@@ -60,13 +118,13 @@ struct InvokeQueue {
       slot = static_cast<std::uint32_t>(pool.size());
       pool.push_back(std::move(e));
     }
-    pushKey({pool[slot].due, pool[slot].seq, slot});
+    schedule(slot);
   }
-  Key popKey() {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    Key k = heap.back();
-    heap.pop_back();
-    return k;
+  // Queues what was scheduled while the due calls ran.
+  void endPass() {
+    passing = false;
+    for (const Key& k : held) pushKey(k);
+    held.clear();
   }
   void release(std::uint32_t slot) {
     pool[slot].target.reset();
@@ -74,7 +132,8 @@ struct InvokeQueue {
   }
   // Every scheduled entry, in no particular order.
   template <class F> void forEachPending(F&& f) {
-    for (const Key& k : heap) f(pool[k.slot]);
+    for (const Key k : heap) f(pool[slotOf(k)]);
+    for (const Key k : held) f(pool[slotOf(k)]);
   }
 };
 
@@ -678,7 +737,7 @@ void Engine::invoke(Behaviour& b, std::string_view op, float delay, float rate) 
     return;
   }
   double base = invokes_->running ? invokes_->runningDue : time_.gameTime;
-  invokes_->push({base + std::max(0.0f, delay), invokes_->nextSeq++, rate, Ref<Behaviour>(&b), &b, info, false});
+  invokes_->push({base + std::max(0.0f, delay), rate, Ref<Behaviour>(&b), &b, info, false});
 }
 
 void Engine::cancelInvoke(Behaviour& b, std::string_view op) {
@@ -707,21 +766,16 @@ std::size_t Engine::pendingInvokes() const {
 
 void Engine::runDueInvokes() {
   InvokeQueue& q = *invokes_;
-  const std::uint64_t limit = q.nextSeq;
   const double now = time_.gameTime;
   // Calls scheduled during this pass run next frame at the earliest.
-  std::vector<InvokeQueue::Key> scheduledNow;
+  q.passing = true;
   const Arg none{};
-  while (!q.heap.empty() && q.heap.front().due <= now + kEps) {
-    const InvokeQueue::Key k = q.popKey();
-    if (k.seq >= limit) {
-      scheduledNow.push_back(k);
-      continue;
-    }
-    const InvokeQueue::Entry& due = q.pool[k.slot];
+  while (!q.heap.empty() && InvokeQueue::dueOf(q.heap.front()) <= now + kEps) {
+    const std::uint32_t slot = InvokeQueue::slotOf(q.popKey());
+    const InvokeQueue::Entry& due = q.pool[slot];
     Behaviour* b = due.target.get();
     if (due.dead || !b) {
-      q.release(k.slot);
+      q.release(slot);
       continue;
     }
     q.running = true;
@@ -731,16 +785,15 @@ void Engine::runDueInvokes() {
     q.runningCancelled = false;
     due.op->call(b, none);  // may schedule more: the pool may move
     q.running = false;
-    InvokeQueue::Entry& e = q.pool[k.slot];
+    InvokeQueue::Entry& e = q.pool[slot];
     if (e.rate > 0 && !q.runningCancelled && e.target) {
       e.due += e.rate;
-      e.seq = q.nextSeq++;
-      q.pushKey({e.due, e.seq, k.slot});
+      q.schedule(slot);
     } else {
-      q.release(k.slot);
+      q.release(slot);
     }
   }
-  for (const auto& k : scheduledNow) q.pushKey(k);
+  q.endPass();
 }
 
 // ---- routines ---------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "probe.h"
 
@@ -107,6 +109,85 @@ TEST_F(Timing, CancelStopsPendingAndRepeatingCalls) {
   runGameSeconds(engine, 1.0);
   EXPECT_EQ(p->ticks, ticks);
   EXPECT_EQ(p->calls, 0);
+}
+
+// Records the order its calls run in; a call may schedule a follow-up.
+struct Marker : Behaviour {
+  static std::vector<std::pair<int, double>>& ran() {
+    static std::vector<std::pair<int, double>> r;
+    return r;
+  }
+  int id = 0;
+  float followUp = -1;  // >= 0: the call schedules "Again" after this long
+  void Mark() {
+    ran().emplace_back(id, Engine::current().time().gameTime);
+    if (followUp >= 0) invoke("Again", followUp);
+  }
+  void Again() { ran().emplace_back(-id, Engine::current().time().gameTime); }
+  static void describe(TypeBuilder<Marker>& t) { t.op("Mark", &Marker::Mark).op("Again", &Marker::Again); }
+};
+
+TEST_F(Timing, DelayedCallsRunByDueTimeThenInTheOrderTheyWereScheduled) {
+  TypeRegistry::global().add<Marker>("Marker");
+  Marker::ran().clear();
+  // Many calls over few distinct delays, scheduled over several frames:
+  // ties in due time are common and must keep their scheduling order.
+  std::vector<Marker*> markers;
+  for (int i = 0; i < 3000; ++i) {
+    markers.push_back(engine.createObject("M")->addComponent<Marker>());
+    markers.back()->id = i + 1;
+  }
+  struct Scheduled { double due; int order; int id; };
+  std::vector<Scheduled> expected;
+  std::uint32_t rng = 12345;
+  int order = 0;
+  for (int frame = 0; frame < 4; ++frame) {
+    for (int i = frame; i < 3000; i += 4) {
+      rng = rng * 1664525u + 1013904223u;
+      const float delay = static_cast<float>((rng >> 16) % 7) * 0.05f;
+      markers[i]->invoke("Mark", delay);
+      expected.push_back({engine.time().gameTime + delay, order++, i + 1});
+    }
+    engine.frame(1.0 / 60);
+  }
+  runGameSeconds(engine, 1.0);
+  std::stable_sort(expected.begin(), expected.end(), [](const Scheduled& a, const Scheduled& b) {
+    return a.due < b.due || (a.due == b.due && a.order < b.order);
+  });
+  ASSERT_EQ(Marker::ran().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(Marker::ran()[i].first, expected[i].id) << "call " << i;
+    EXPECT_GE(Marker::ran()[i].second + 1e-9, expected[i].due);
+  }
+  EXPECT_EQ(engine.pendingInvokes(), 0u);
+}
+
+TEST_F(Timing, ACallScheduledWithoutDelayByARunningCallWaitsForTheNextFrame) {
+  TypeRegistry::global().add<Marker>("Marker");
+  Marker::ran().clear();
+  auto* a = engine.createObject("A")->addComponent<Marker>();
+  auto* b = engine.createObject("B")->addComponent<Marker>();
+  a->id = 1;
+  a->followUp = 0;
+  b->id = 2;
+  a->invoke("Mark", 0.09f);
+  b->invoke("Mark", 0.09f);
+  auto* c = engine.createObject("C")->addComponent<Marker>();
+  c->id = 3;
+  c->invoke("Mark", 0.095f);  // due later, but run in the same frame as a and b (at 0.1)
+  while (Marker::ran().empty()) engine.frame(1.0 / 60);
+  // The follow-up of a is due at 0.09, before c, but it waits for the next frame.
+  ASSERT_EQ(Marker::ran().size(), 3u);
+  EXPECT_EQ(Marker::ran()[0].first, 1);
+  EXPECT_EQ(Marker::ran()[1].first, 2);
+  EXPECT_EQ(Marker::ran()[2].first, 3);
+  EXPECT_TRUE(a->isInvoking("Again"));
+  const double firstFrame = Marker::ran()[0].second;
+  engine.frame(1.0 / 60);
+  ASSERT_EQ(Marker::ran().size(), 4u);
+  EXPECT_EQ(Marker::ran()[3].first, -1);
+  EXPECT_GT(Marker::ran()[3].second, firstFrame);
+  EXPECT_FALSE(a->isInvoking());
 }
 
 TEST_F(Timing, UnknownOperationIsLoggedAndNothingIsScheduled) {
