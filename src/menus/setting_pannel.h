@@ -15,6 +15,11 @@ class SettingPannel : public sl::Behaviour {
   static SettingPannel* Instance() { return instance.get(); }
 
   sl::Ref<sl::ui::Slider> volumeSlider;
+  // The low, medium and high buttons' pictures, in that order: the chosen
+  // one shows `chosenColor`, the others `otherColor`.
+  std::vector<sl::Ref<sl::Object>> qualityButtons;
+  sl::Color chosenColor{0.22f, 0.78f, 0.3f, 1};
+  sl::Color otherColor{0.45f, 0.5f, 0.62f, 1};
 
   // Quality indices this panel offers.
   static constexpr int kLow = flow::settings::kLow, kMedium = flow::settings::kMedium, kHigh = flow::settings::kHigh;
@@ -37,6 +42,7 @@ class SettingPannel : public sl::Behaviour {
 
  private:
   void setQuality(int q);
+  void showChosenQuality(int q);
 };
 
 class PausePannelSettings : public sl::Behaviour {};
