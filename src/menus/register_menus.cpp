@@ -9,6 +9,7 @@
 #include "menus/privacy_policy_controller.h"
 #include "menus/setting_pannel.h"
 #include "menus/vehicle_selection.h"
+#include "menus/vehicle_stats_card.h"
 
 namespace menus {
 
@@ -19,6 +20,7 @@ void registerMenusTypes() {
   r.add<PrivacyPolicyController>("PrivacyPolicyController");
   r.add<LevelSelectionHandler>("LevelSelectionHandler");
   r.add<VehicleSelection>("VehicleSelection");
+  r.add<menus::VehicleStatsCard>("VehicleStatsCard");
   r.add<SettingPannel>("SettingPannel");
   r.add<PausePannelSettings>("PausePannelSettings");
   r.add<menus::MenuAutoplay>("MenuAutoplay");
