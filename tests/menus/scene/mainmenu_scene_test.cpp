@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "menus/menu_autoplay.h"
 #include "menus/mode_selection.h"
 #include "menus/vehicle_selection.h"
+#include "menus/vehicle_stats.h"
+#include "menus/vehicle_stats_card.h"
 #include "platform/core/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -339,6 +342,57 @@ TEST_F(MainMenuScene, ShowroomSellsForExactlyThePriceAndRefusesWithTooFewCoins) 
   EXPECT_EQ(PlayerPrefsHandler::PlayerSelected, 1) << "the bought vehicle is the one chosen";
 }
 
+// The showroom's card names the vehicle on show and fills its three bars
+// from the handling values of its play template; every vehicle has a name
+// of its own and bars of its own, and a dearer vehicle rates higher.
+TEST_F(MainMenuScene, ShowroomCardNamesTheVehicleAndBarsItsHandlingAndPricesRiseWithIt) {
+  openMenu();
+  click(kMainPlay);
+  auto* showroom = component<VehicleSelection>("Canvas/VehicleSelection");
+  auto* card = component<VehicleStatsCard>("Canvas/VehicleSelection/Stats");
+  ASSERT_NE(showroom, nullptr);
+  ASSERT_NE(card, nullptr);
+  auto* lists = engine().content().asset<::TemplatesContainer>("data/templates");
+  ASSERT_NE(lists, nullptr);
+  const std::size_t n = showroom->VehicleArray.size();
+  ASSERT_GE(n, 6u);
+  ASSERT_EQ(card->vehicleTemplates.size(), n);
+  ASSERT_EQ(card->vehicleNames.size(), n);
+  auto fill = [&](const char* bar) {
+    auto* i = component<sl::ui::Image>(std::string("Canvas/VehicleSelection/Stats/") + bar + "Track/Fill");
+    return i ? i->fillAmount() : -1.0f;
+  };
+  std::set<std::string> names;
+  std::set<std::vector<float>> barSets;
+  float lastOverall = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(lists->playerTemplates[i].path);
+    if (i > 0) click("Canvas/VehicleSelection/Next");
+    ASSERT_EQ(showroom->vehiclenum, static_cast<int>(i));
+    EXPECT_EQ(card->vehicleTemplates[i].path, lists->playerTemplates[i].path);
+    const std::string name = text("Canvas/VehicleSelection/Stats/Name");
+    EXPECT_EQ(name, card->vehicleNames[i]);
+    EXPECT_FALSE(name.empty());
+    names.insert(name);
+    auto handling = handlingOf(engine().content().json(lists->playerTemplates[i].path));
+    ASSERT_TRUE(handling);
+    const VehicleBars want = barsFor(*handling);
+    EXPECT_FLOAT_EQ(fill("Speed"), want.speed);
+    EXPECT_FLOAT_EQ(fill("Acceleration"), want.acceleration);
+    EXPECT_FLOAT_EQ(fill("Handling"), want.handling);
+    barSets.insert({want.speed, want.acceleration, want.handling});
+    if (i > 0) {
+      EXPECT_GT(want.overall(), lastOverall) << "vehicle " << i << " costs more than vehicle " << i - 1;
+    }
+    lastOverall = want.overall();
+  }
+  EXPECT_EQ(names.size(), n) << "every vehicle has a name of its own";
+  EXPECT_EQ(barSets.size(), n) << "every vehicle has bars of its own";
+  // Back to the first: the card follows.
+  click("Canvas/VehicleSelection/Previous");
+  EXPECT_EQ(text("Canvas/VehicleSelection/Stats/Name"), card->vehicleNames[n - 2]);
+}
+
 TEST_F(MainMenuScene, SettingsSliderStoresTheVolumeAndTheMasterVolumeFollows) {
   openMenu();
   click("Canvas/MainMenu/Card/Settings");
@@ -355,6 +409,34 @@ TEST_F(MainMenuScene, SettingsSliderStoresTheVolumeAndTheMasterVolumeFollows) {
   click("Canvas/Settings/Card/Back");
   click("Canvas/MainMenu/Card/Settings");
   EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "reopening shows the stored volume";
+}
+
+TEST_F(MainMenuScene, LevelButtonsShowLocksStarsAndBestTimesAndModeCardsTheirStars) {
+  PlayerPrefsHandler::TotalLevelsPlayed = 3;  // opens mode 1
+  PlayerPrefsHandler::Coins = 1234;
+  unlockLevels(1, 3);
+  sl::Prefs::setInt("Stars1_0", 3);
+  sl::Prefs::setFloat("BestTime1_0", 41.2f);
+  sl::Prefs::setInt("Stars1_1", 1);
+  sl::Prefs::setInt("Stars0_0", 2);
+  openMenu();
+  EXPECT_EQ(text("Canvas/MainMenu/CoinBox/Coins"), "1234") << "the main menu shows the coins";
+  click(kMainPlay);
+  click(kVehiclePlay);
+  ASSERT_TRUE(shown("Canvas/ModeSelection"));
+  EXPECT_EQ(text(modeButton(0) + "/Stars"), "\u2605 2/45");
+  EXPECT_EQ(text(modeButton(1) + "/Stars"), "\u2605 4/45");
+  EXPECT_EQ(text(modeButton(3) + "/Stars"), "") << "a locked mode shows its lock, not its stars";
+  click(modeButton(1));
+  ASSERT_TRUE(shown("Canvas/LevelSelection"));
+  EXPECT_EQ(text(levelButton(0) + "/Stars"), "\u2605\u2605\u2605");
+  EXPECT_EQ(text(levelButton(0) + "/Best"), "41.20 s");
+  EXPECT_EQ(text(levelButton(1) + "/Stars"), "\u2605\u2606\u2606");
+  EXPECT_EQ(text(levelButton(1) + "/Best"), "");
+  EXPECT_EQ(text(levelButton(2) + "/Stars"), "\u2606\u2606\u2606") << "open, not won yet";
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(shown(levelButton(i) + "/Lock"), i >= 3) << "lock on level " << i;
+  EXPECT_EQ(text(levelButton(5) + "/Stars"), "") << "a locked level shows no stars";
+  EXPECT_EQ(text(levelButton(4) + "/Caption"), "5");
 }
 
 TEST_F(MainMenuScene, AutoplayClicksIntoTheNewestLevelOnlyWhenAsked) {
