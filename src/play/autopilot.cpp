@@ -229,7 +229,9 @@ void Autopilot::describe(sl::TypeBuilder<Autopilot>& t) {
 }
 
 void AutopilotPath::describe(sl::TypeBuilder<AutopilotPath>& t) {
-  t.field("title", &AutopilotPath::title).field("points", &AutopilotPath::points);
+  t.field("title", &AutopilotPath::title)
+      .field("points", &AutopilotPath::points)
+      .field("tourSeconds", &AutopilotPath::tourSeconds);
 }
 
 }  // namespace play

@@ -35,6 +35,9 @@ class AutopilotPath : public sl::Component {
  public:
   std::string title;
   std::vector<PathPoint> points;
+  // More than 0: the line is a tour of a world without a goal (free ride),
+  // and an autoplay run ends after driving it this many seconds of game time.
+  float tourSeconds = 0;
   static void describe(sl::TypeBuilder<AutopilotPath>& t);
 };
 
