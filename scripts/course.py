@@ -95,6 +95,7 @@ class Course:
         self.fail_volume = True
         self.extra_points = []         # more points the fail volume must cover
         self.city_every = 170.0        # metres of course between city markers (None: no city)
+        self.hunt = 0                  # the autopilot rams enemies ahead within this many metres
         self.add(h.obj("PlayerStart", pos=[0, start_y + 1.2, 0], comps=[{"type": "PlayerPositionGizmos"}]))
         self.point(self.p, 8)
         # The deck reaches back behind the start, closed by a barrier.
@@ -652,6 +653,8 @@ class Course:
              "CitiesToInstantiate": [ref(CONTROLLER + "/" + c) for c in self.cities],
              "levelCompleteReward": self.reward, "enemyKillReward": 20},
             {"type": "AutopilotPath", "title": self.title, "points": points}]
+        if self.hunt:
+            comps[-1]["huntDistance"] = self.hunt
         if self.has_enemies:
             # The grunts walk a navigation mesh of the level's own decks and pads,
             # built once the level stands.

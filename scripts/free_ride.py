@@ -68,12 +68,12 @@ def world(h, use, sky_light, look, wedge_hull):
     kids += [h.obj("CityA", pos=[-HALF - 80, 40, 0], rot=[0, 90, 0]), h.obj("CityB", pos=[HALF + 80, 40, 0], rot=[0, -90, 0])]
     # Roads: the ring and a cross through the middle, painted on the ground.
     roads = []
-    for i, (x, z, sx, sz) in enumerate([(0, -RING, 2 * RING + ROAD_W, ROAD_W), (0, RING, 2 * RING + ROAD_W, ROAD_W),
-                                        (-RING, 0, ROAD_W, 2 * RING), (RING, 0, ROAD_W, 2 * RING),
-                                        (0, 0, ROAD_W, 2 * RING), (0, 0, 2 * RING, ROAD_W)]):
-        roads.append(h.obj("Road%d" % i, pos=[x, 0.02, z], comps=[
-            h.mesh("box", [sx, 0.04, sz], texture="road", scale_uv=[1.0 / 16 if sx > sz else 1.0 / ROAD_W,
-                                                                    1.0 / 16 if sz >= sx else 1.0 / ROAD_W])]))
+    for i, (x, z, length, yaw) in enumerate([(0, -RING, 2 * RING + ROAD_W, 90), (0, RING, 2 * RING + ROAD_W, 90),
+                                            (-RING, 0, 2 * RING, 0), (RING, 0, 2 * RING, 0),
+                                            (0, 0, 2 * RING, 0), (0, 0, 2 * RING, 90)]):
+        # The road picture's centre line runs along the box's own z.
+        roads.append(h.obj("Road%d" % i, pos=[x, 0.02 + 0.005 * (i % 2), z], rot=[0, yaw, 0], comps=[
+            h.mesh("box", [ROAD_W, 0.04, length], texture="road", scale_uv=[1.0 / ROAD_W, 1.0 / 16])]))
     kids += roads
     # The edge: steep hills all round and a wall behind them.
     edge = []

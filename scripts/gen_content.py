@@ -156,7 +156,7 @@ def write_props():
             {"type": "NavAgent", "speed": 6, "stoppingDistance": 0.5, "turnSpeed": 360}]
         if deaths_win:
             comps.append({"type": "EnemyDeadAI"})
-        comps.append({"type": "EnemyChaser", "killSpeed": 8, "repathInterval": 0.5, "corpseSeconds": 2})
+        comps.append({"type": "EnemyChaser", "killSpeed": 5, "repathInterval": 0.5, "corpseSeconds": 2})
         write(path, obj(name, comps=comps, children=[obj("Body", comps=[model("props/enemy.glb", color=colour)])]))
     # A grunt's death counts a kill and asks for the win; a minion's death
     # (the early waves of the arena) only counts the kill.

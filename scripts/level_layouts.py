@@ -12,6 +12,7 @@ Piece letters:
 """
 import math
 
+import free_ride
 from course import Course
 
 TITLES = {
@@ -144,11 +145,11 @@ def course_level(h, write, env, d):
 
 # ---------------------------------------------------------------- arena
 
-# What stands on the bowl's two straights, by level: T a table to hop, K a
-# hump, P pillars beside the line, O nothing.
+# What stands inside the bowl's two circles, by level: T a low mound, K a
+# steeper hump, P a stack of loose barrels and crates, O nothing.
 ARENA_LAYOUTS = ["T O", "K O", "P O", "T K", "K P", "T P", "P K", "K T", "T T", "P P", "K K", "P T", "T K", "K P",
                  "P T"]
-ARENA_FEATURES = {"T": "table", "K": "kicker", "P": "pillars", "O": "open"}
+ARENA_FEATURES = {"T": "mound", "K": "hump", "P": "stack", "O": "open"}
 
 
 def arena_level(h, write, d):
@@ -161,6 +162,7 @@ def arena_level(h, write, d):
     title = TITLES[3][d]
     lv = Course(h, 3, d, title, width=22)
     lv.city_every = None  # the stands close the view
+    lv.hunt = 35
     waves = 2 + d // 4
     laps = 5 + waves * 2
     radius = 26.0 + d * 0.4
@@ -216,28 +218,23 @@ def arena_level(h, write, d):
                 x = ox - side * radius * math.cos(a)
                 z = centre[1] + radius * math.sin(a)
                 lv.point([x, 0.0, z], speed)
-    # Features on the far side of each circle, where the line runs south.
+    # Features inside each circle, which the line runs round and a player
+    # may cut across: a low mound, a steeper hump, or a stack of loose
+    # barrels and crates to smash.
     features = [ARENA_FEATURES[c] for c in ARENA_LAYOUTS[d].split()]
     for k, side in enumerate((-1, 1)):
         feature = features[k]
         lv.pieces.append(feature)
-        x, zc = centre[0] + side * 2 * radius, centre[1]
-        if feature in ("table", "kicker"):
-            hgt = 1.0 + 0.04 * d
-            hull = h.r([[-4, 0, -4], [4, 0, -4], [-4, 0, 4], [4, 0, 4], [-4, hgt, 4], [4, hgt, 4]])
-            lv.add(h.obj("Hump%d" % k, pos=[x, 0, zc], rot=[0, 180, 0], children=[
-                h.obj("Up", pos=[0, 0, -6], comps=[{"type": "MeshCollider", "convex": True, "vertices": hull},
-                                                   h.ramp([8, hgt, 8])]),
-                h.obj("Down", pos=[0, 0, 6], rot=[0, 180, 0], comps=[
-                    {"type": "MeshCollider", "convex": True, "vertices": hull}, h.ramp([8, hgt, 8])])] + (
-                [h.obj("Top", pos=[0, hgt / 2, 0], comps=[lv.box([8, hgt, 4]), h.mesh("box", [8, hgt, 4], color=[0.3, 0.3, 0.34])])]
-                if feature == "table" else [])))
-        elif feature == "pillars":
-            for j in range(3):
-                a = math.radians(-40 + 40 * j)
-                px = centre[0] + side * radius + side * (radius + 7) * math.cos(a)
-                lv.add(h.obj("Pillar%d%d" % (k, j), pos=[px, 2, zc + (radius + 7) * math.sin(a)], comps=[
-                    lv.box([2, 4, 2]), h.mesh("cylinder", [2, 4, 2], color=[0.8, 0.3, 0.2])]))
+        x, zc = centre[0] + side * radius, centre[1]
+        if feature == "mound":
+            lv.add(free_ride.dome(h, "Mound%d" % k, x, zc, 12, 1.6 + 0.05 * d, 12, [0.55, 0.5, 0.45]))
+        elif feature == "hump":
+            lv.add(free_ride.dome(h, "Hump%d" % k, x, zc, 8, 2.5 + 0.08 * d, 8, [0.6, 0.45, 0.3]))
+        elif feature == "stack":
+            for j in range(4 + d // 3):
+                a = 2 * math.pi * j / (4 + d // 3)
+                kind = "barrel" if j % 2 else "crate"
+                lv.loose(kind, [x + 5 * math.cos(a), 0, zc + 5 * math.sin(a)], 30 * j)
     # Coins round both circles.
     for side in (-1, 1):
         for i in range(1, 6):

@@ -3,16 +3,12 @@
 // physics and input, until the reward is paid or the level is failed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
 #include "play/autopilot.h"
-#include "play/enemies.h"
-#include "platform/core/log.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
 #include "support/real_content_run.h"
@@ -58,18 +54,6 @@ class GamePlayRun : public sl::test::RealContentTest {
     EXPECT_NE(ui, nullptr);
     while (engine.time().gameTime - start_ < limit) {
       engine.runFrames(30);
-      if (std::getenv("SL_DEBUG_RUN")) {
-        auto* st = GameStateHandler::Instance();
-        sl::Object* car = engine.findWithTag("Player");
-        if (car && st && static_cast<int>(engine.time().gameTime * 2) % 10 == 0)
-          std::printf("t=%.1f kills=%d win=%d failed=%d pos=%.1f %.1f %.1f\n", engine.time().gameTime, st->enemiesKilled,
-                      st->isGameWin, st->isGameFailed, car->transform().position().x, car->transform().position().y,
-                      car->transform().position().z);
-        if (car && static_cast<int>(engine.time().gameTime * 2) % 10 == 0)
-          for (auto* c : engine.findAll<EnemyChaser>()) { auto* o = &c->object(); std::printf("   %s dead=%d %.1f %.1f %.1f\n", o->name().c_str(), c->isDead, o->transform().position().x, o->transform().position().y, o->transform().position().z); }
-      }
-      if (std::getenv("SL_DEBUG_RUN"))
-        for (auto& l : sl::Log::lines()) if (l.text.find("Navigation") != std::string::npos) std::printf("%s\n", l.text.c_str());
       if (!ui) break;
       if (ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
         out.failed = true;

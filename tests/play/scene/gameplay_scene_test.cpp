@@ -244,10 +244,13 @@ TEST_P(EveryLevel, IsWonByTheAutopilot) {
   Outcome o = play(r.environment, r.level, r.vehicle, 300);
   EXPECT_TRUE(o.won) << "failed panel: " << o.failed << " after " << o.seconds << " s";
   EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(r.environment), r.level + 2);
-  // Arena levels are won through their waves: minions of the early waves
-  // are run down before the last wave's first grunt.
+  // Arena levels are won through their waves, not at the first kill: the
+  // win comes after the last wave has started.
   if (r.environment == 3) {
-    EXPECT_GE(o.kills, 3);
+    float lastWave = 0;
+    for (const AIGroup* g : engine.findAll<AIGroup>()) lastWave = std::max(lastWave, g->initialWaitTimeToStart);
+    EXPECT_GT(engine.findAll<AIGroup>().size(), 1u);
+    EXPECT_GT(o.seconds, lastWave);
   }
   std::printf("[ autopilot ] env %d level %d vehicle %d won=%d in %.1f s of game time, paid %d coins\n",
               r.environment, r.level, r.vehicle, o.won, o.seconds, o.coins);
