@@ -483,7 +483,7 @@ class Course:
                     h.obj("Marker", pos=[0, ramp_h + 12, 0], rot=[0, 180, 0], comps=[
                         {"type": "Text3D", "text": "PARACHUTE" if gap_zone == "Paachute" else "SLOW MO", "fontSize": 64,
                          "characterSize": 0.05, "anchor": 4,
-                         "color": [1, 0.4, 0.3] if gap_zone == "Paachute" else [0.4, 0.8, 1]}])])
+                         "color": [1, 0.4, 0.3] if gap_zone == "Paachute" else [0.4, 0.8, 1]}, {"type": "ZoneLabel"}])])
             self.add(zone)
         # Landing ramp: a wedge turned round, falling along the course.
         self.advance(gap)
@@ -593,7 +593,7 @@ class Course:
             h.obj("Gate", comps=[h.model("props/finish_gate.glb", color=[1, 0.5, 0.9])]),
             h.obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
                 {"type": "Text3D", "text": "MEGA FINISH", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
-                 "color": h.r(YELLOW)}])]))
+                 "color": h.r(YELLOW)}, {"type": "ZoneLabel"}])]))
         self.point(self.along(14), 18)
         self.road(80, speed=14)
         self.end_wall()

@@ -22,6 +22,7 @@ import course
 import free_ride
 import level_layouts
 import promotion_ui
+import vehicle_roster
 
 ROOT = output_root("Writes the play scene, its template lists and templates.")
 G = 9.81
@@ -136,7 +137,7 @@ def write_props():
         obj("Gate", comps=[model("props/finish_gate.glb")]),
         obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
             {"type": "Text3D", "text": "FINISH", "fontSize": 64, "characterSize": 0.06, "anchor": 4,
-             "color": r(WHITE)},
+             "color": r(WHITE)}, {"type": "ZoneLabel"},
             {"type": "Animator", "clips": [{"name": "Pulse", "trigger": "Animate", "curves": {
                 "scale.x": [[0, 1], [0.2, 1.25], [0.6, 1]], "scale.y": [[0, 1], [0.2, 1.25], [0.6, 1]]}}]}])]))
     write("templates/props/explosion_point", obj("ExplosionPoint", tag="Explosion", comps=[
@@ -147,7 +148,7 @@ def write_props():
         obj("Crate", comps=[mesh("box", [3, 3, 3], color=[0.55, 0.35, 0.15])], pos=[0, 1.5, 5]),
         obj("Label", pos=[0, 5.5, 0], rot=[0, 180, 0], comps=[
             {"type": "Text3D", "text": "BOOM", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
-             "color": r(YELLOW)}])]))
+             "color": r(YELLOW)}, {"type": "ZoneLabel"}])]))
     def enemy(path, name, deaths_win, colour=None):
         comps = [
             {"type": "RigidBody", "mass": 80, "isKinematic": True, "useGravity": False},
@@ -166,47 +167,45 @@ def write_props():
 
 # ---------------------------------------------------------------- vehicles
 
-# The rider of the quad: a rig of joints whose feet rest on the foot pegs and
-# whose hands hold the handlebar grips (limb goals set each frame by
+# The rider of a quad or bike: a rig of joints whose feet rest on the foot
+# pegs and whose hands hold the handlebar grips (limb goals set each frame by
 # HandsHandling). Positions are in the vehicle body's space (origin on the
-# ground, +z forward); the grips are the ends of the quad's handlebar.
-RIDER_SEAT = [0, 0.9, -0.15]
-RIDER_TARGETS = [("PegL", [-0.56, 0.47, 0.02]), ("PegR", [0.56, 0.47, 0.02]),
-                 ("GripL", [-0.36, 1.0, 0.45]), ("GripR", [0.36, 1.0, 0.45])]
-SUIT = [0.15, 0.3, 0.85]
+# ground, +z forward); each vehicle's seat, pegs and grips are in its roster
+# entry (vehicle_roster.py).
 BOOTS = [0.1, 0.1, 0.12]
 
 
-def rider_targets():
-    return [obj(n, pos=p) for n, p in RIDER_TARGETS]
+def rider_targets(layout):
+    return [obj(n, pos=p) for n, p in layout["targets"]]
 
 
-def rider_rig(vehicle_name):
+def rider_rig(vehicle_name, layout):
     rider = vehicle_name + "/Body/Rider"
     body = vehicle_name + "/Body"
+    suit = layout["suit"]
 
     def leg(side, x):
         # Hip -> knee along +z (the thigh lies forward on the seat), knee -> foot down.
         return obj("Hip" + side, pos=[x, 0, 0], comps=[], children=[
-            obj("Thigh", pos=[0, 0, 0.2], comps=[mesh("box", [0.17, 0.17, 0.44], color=SUIT)]),
+            obj("Thigh", pos=[0, 0, 0.2], comps=[mesh("box", [0.17, 0.17, 0.44], color=suit)]),
             obj("Knee" + side, pos=[0, 0, 0.4], children=[
-                obj("Shin", pos=[0, -0.2, 0], comps=[mesh("box", [0.14, 0.42, 0.14], color=SUIT)]),
+                obj("Shin", pos=[0, -0.2, 0], comps=[mesh("box", [0.14, 0.42, 0.14], color=suit)]),
                 obj("Foot" + side, pos=[0, -0.4, 0], children=[
                     obj("Boot", pos=[0, -0.02, 0.05], comps=[mesh("box", [0.13, 0.1, 0.26], color=BOOTS)])])])])
 
     def arm(side, x):
         # Shoulder -> elbow -> hand along each joint's own +z, pointing forward and down.
         return obj("Shoulder" + side, pos=[x, 0.58, 0.26], rot=[45, 0, 0], children=[
-            obj("UpperArm", pos=[0, 0, 0.17], comps=[mesh("box", [0.12, 0.12, 0.36], color=SUIT)]),
+            obj("UpperArm", pos=[0, 0, 0.17], comps=[mesh("box", [0.12, 0.12, 0.36], color=suit)]),
             obj("Elbow" + side, pos=[0, 0, 0.34], rot=[-25, 0, 0], children=[
-                obj("Forearm", pos=[0, 0, 0.16], comps=[mesh("box", [0.11, 0.11, 0.34], color=SUIT)]),
+                obj("Forearm", pos=[0, 0, 0.16], comps=[mesh("box", [0.11, 0.11, 0.34], color=suit)]),
                 obj("Hand" + side, pos=[0, 0, 0.33], children=[
                     obj("Glove", pos=[0, 0, 0.04], comps=[mesh("box", [0.1, 0.1, 0.11], color=BOOTS)])])])])
 
     def chain(*names):
         return [ref(rider + "/" + n) for n in names]
 
-    return obj("Rider", pos=RIDER_SEAT, comps=[
+    return obj("Rider", pos=layout["seat"], comps=[
         {"type": "Animator", "clips": [
             {"name": "Lean", "loop": True, "curves": {"euler.x": [[0, -4], [0.6, 6], [1.2, -4]]}}],
          "startClip": "Lean",
@@ -216,22 +215,25 @@ def rider_rig(vehicle_name):
          "rightArm": chain("ShoulderR", "ShoulderR/ElbowR", "ShoulderR/ElbowR/HandR")},
         {"type": "HandsHandling", "leftFootObj": ref(body + "/PegL"), "rightFootobj": ref(body + "/PegR"),
          "lefthandPos": ref(body + "/GripL"), "rightHandPos": ref(body + "/GripR")}], children=[
-        obj("Torso", pos=[0, 0.36, 0.1], rot=[20, 0, 0], comps=[mesh("box", [0.46, 0.7, 0.3], color=SUIT)]),
+        obj("Torso", pos=[0, 0.36, 0.1], rot=[20, 0, 0], comps=[mesh("box", [0.46, 0.7, 0.3], color=suit)]),
         obj("Head", pos=[0, 0.92, 0.3], comps=[mesh("sphere", [0.34, 0.34, 0.34], color=[0.95, 0.95, 0.95])]),
         leg("L", -0.13), leg("R", 0.13), arm("L", -0.24), arm("R", 0.24)])
 
 
-def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike_quad=False, extra=None,
-            root_h=0.7, chassis=(1.8, 0.9, 4.2), wheels=(0.85, 1.3, 0.36), mass=1200, engine=3200,
-            max_kmh=126, air_value=2.2, air_time=False):
-    """A drivable vehicle. Child 0 is the coin-pickup effect."""
-    ht, hb, wr = wheels
+def vehicle(v, nitro_fov=(62, 80), extra=None):
+    """A drivable vehicle from its roster entry. Child 0 is the coin-pickup effect."""
+    path, name, body_model = vehicle_roster.template_path(v), v["obj"], v["model"]
+    cam, root_h, chassis = v["cam"], v["root_h"], v["chassis"]
+    air_value, air_time = v.get("air_value", 2.2), v.get("air_time", False)
+    layout = v.get("rider")
+    bike_quad = layout is not None
+    ht, hb, wr = v["wheels"]
     # Wheel centre at rest sits at (wr - root_h); the suspension sags ~0.12 m.
     rest = 0.6
     wheel_height = (wr - root_h) + rest - 0.12
     cw, ch, cl = chassis
     body_y = -root_h
-    rider = rider_rig(name) if bike_quad else None
+    rider = rider_rig(name, layout) if bike_quad else None
 
     def rider_copy(suffix, dark):
         """The rider under Body, or its wreck copy under DestroyedBody (dark,
@@ -252,14 +254,19 @@ def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike
                 for ch_ in o.get("children", []):
                     darken(ch_)
             darken(c)
-        return [c] + rider_targets()
+        return [c] + rider_targets(layout)
 
     comps = [
-        {"type": "RigidBody", "mass": mass, "drag": 0.0, "angularDrag": 0.4, "friction": 0.6},
+        {"type": "RigidBody", "mass": v["mass"], "drag": 0.0, "angularDrag": 0.4, "friction": 0.6},
         box([cw, ch, cl], center=[0, -root_h + 0.35 + ch / 2, 0]),
         {"type": "VehicleController", "halfTrack": ht, "wheelHeight": round(wheel_height, 3), "halfBase": hb,
-         "wheelRadius": wr, "suspensionRestLength": rest, "engineForce": engine, "maxSpeed": max_kmh,
-         "maxSteerAngle": 32, "highSpeedSteerAngle": 9, "minimumFov": 58, "maximumFov": 74, "targetFov": 60},
+         "wheelRadius": wr, "suspensionRestLength": rest,
+         "suspensionStiffness": v["spring"][0], "compressionDamping": v["spring"][1],
+         "relaxationDamping": v["spring"][2], "suspensionTravel": v["spring"][3],
+         "frictionSlip": v["grip"], "gripRelaxation": v["relax"],
+         "engineForce": v["engine"], "maxSpeed": v["top"],
+         "maxSteerAngle": v["steer"][0], "highSpeedSteerAngle": v["steer"][1],
+         "minimumFov": 58, "maximumFov": 74, "targetFov": 60},
         {"type": "ColliderTriggerHandler", "destoyedBody": ref(name + "/DestroyedBody"),
          "simpleBody": ref(name + "/Body"), "airValue": air_value, "isPlayerBikeQuad": bike_quad,
          "vehicleCameraDistance": cam[0], "vehicleCameraHeight": cam[1]},
@@ -295,20 +302,11 @@ def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike
 
 
 def write_vehicles():
-    vehicle("templates/vehicles/car_sport", "CarSport", body_model="vehicles/sport.glb", kind="car")
-    vehicle("templates/vehicles/truck_monster", "TruckMonster", body_model="vehicles/monster_truck.glb", kind="truck", cam=(8.5, 3.4),
-            chassis=(2.4, 1.2, 4.4), wheels=(1.2, 1.55, 0.8), root_h=1.0, mass=1900, engine=5200,
-            max_kmh=118, air_value=3.8, air_time=True)
-    vehicle("templates/vehicles/quad_rider", "QuadRider", body_model="vehicles/quad.glb", kind="quad", cam=(6, 2.4), bike_quad=True,
-            chassis=(1.2, 0.6, 1.9), wheels=(0.62, 0.72, 0.32), root_h=0.6, mass=450, engine=1300,
-            max_kmh=120, air_value=2.0)
-    vehicle("templates/vehicles/buggy", "Buggy", body_model="vehicles/buggy.glb", kind="buggy", cam=(7, 2.8),
-            chassis=(1.9, 0.8, 3.6), wheels=(0.95, 1.22, 0.45), root_h=0.75, mass=1000, engine=2900,
-            max_kmh=128, air_value=2.2)
+    for v in vehicle_roster.VEHICLES:
+        vehicle(v)
 
 
-VEHICLES = ["templates/vehicles/car_sport", "templates/vehicles/truck_monster",
-            "templates/vehicles/quad_rider", "templates/vehicles/buggy"]
+VEHICLES = [vehicle_roster.template_path(v) for v in vehicle_roster.VEHICLES]
 
 # ---------------------------------------------------------------- scenery
 
@@ -478,6 +476,10 @@ HUD_PLATE = [0, 0, 0, 0.5]
 # The ad banner (320 x 50) sits at the top centre: the air-time readout goes below it.
 BANNER_H = 50
 COIN_GAP = 12  # px between the coin counter's last digit and the coin icon
+COIN_PICTURE = "ui/coin.png"  # a round gold coin (tools/gen_ui_pictures.py)
+# The countdown's digits stand this far above the screen's centre: over the
+# car of the chase view, not on it.
+COUNTDOWN_Y = 175
 
 
 def plate(name, anchor, pos, size):
@@ -555,7 +557,8 @@ def write_scene():
     hearts = [obj("Heart%d" % i, comps=[rect([0, 1], [0, 1], [50 + 60 * (i - 1), -44], [48, 48]), image(RED)], children=[
         obj("Glyph", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("\u2665", 40, WHITE)])]) for i in (1, 2, 3)]
     countdown = obj("CountDown", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
-        label(n, t, [0.5, 0.5], [0.5, 0.5], [0, 40], [600, 260], fsize=200, color=c, bold=True, active=False)
+        # High on the screen, above the car of the chase view, and large.
+        label(n, t, [0.5, 0.5], [0.5, 0.5], [0, COUNTDOWN_Y], [700, 260], fsize=220, color=c, bold=True, active=False)
         for n, t, c in (("Three", "3", YELLOW), ("Two", "2", YELLOW), ("One", "1", YELLOW), ("Go", "GO!", [0.3, 1, 0.4]))])
     # The gauge sits right above the nitro button, clear of the driving controls.
     nos_bar = obj("NosBar", comps=[rect([1, 0], [1, 0], [-110, 232], [200, 30]), image([0, 0, 0, 0.55])], children=[
@@ -573,13 +576,24 @@ def write_scene():
         plate("CoinPlate", [1, 1], [-209, -44], [242, 60]),
         label("CoinCounter", "0", [1, 1], [1, 1], [coin_counter_x, -44], [coin_counter_w, 56], fsize=40, color=GOLD,
               align="MiddleRight", bold=True),
-        obj("CoinIcon", comps=[rect([1, 1], [1, 1], [coin_icon_x, -44], [coin_icon_w, coin_icon_w]), image(GOLD)]),
-        plate("AirTimePlate", [0.5, 1], [0, -56 - BANNER_H], [200, 90]),
-        label("AirTimeTotal", "0", [0.5, 1], [0.5, 1], [0, -40 - BANNER_H], [220, 50], fsize=34, bold=True),
-        label("AirTimeCaption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -78 - BANNER_H], [220, 30], fsize=20, color=[0.8, 0.9, 1],
-              bold=True),
-        obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -140 - BANNER_H], [300, 70]), image([0.1, 0.5, 1, 0.6])],
-            children=[label("AirJump", "0", [0, 0], [1, 1], [0, 0], [0, 0], fsize=44, color=WHITE, bold=True)]),
+        obj("CoinIcon", comps=[rect([1, 1], [1, 1], [coin_icon_x, -44], [coin_icon_w, coin_icon_w]),
+                               image(WHITE, sprite=COIN_PICTURE, preserveAspect=True, raycastTarget=False)]),
+        # The one air-time readout, top centre below the banner, shown while
+        # airborne: this jump large, the level's total under it (its text is
+        # the level's air time that the reward reads, so it stays a number).
+        obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -70 - BANNER_H], [260, 120]),
+                                                 image([0.1, 0.5, 1, 0.6], raycastTarget=False)], children=[
+            label("Caption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -16], [240, 26], fsize=18, color=[0.85, 0.93, 1], bold=True),
+            label("AirJump", "0", [0.5, 0.5], [0.5, 0.5], [0, 6], [240, 54], fsize=44, color=WHITE, bold=True),
+            label("TotalCaption", "LEVEL", [0.5, 0], [0.5, 0], [-50, 18], [100, 28], fsize=18, color=[0.85, 0.93, 1],
+                  align="MiddleRight", bold=True),
+            label("AirTimeTotal", "0", [0.5, 0], [0.5, 0], [40, 18], [120, 28], fsize=22, color=GOLD, align="MiddleLeft",
+                  bold=True)]),
+        # The speedometer, bottom centre between the steering and the pedals.
+        obj("Speedometer", comps=[rect([0.5, 0], [0.5, 0], [0, 58], [190, 92]), image(HUD_PLATE, raycastTarget=False),
+                                  {"type": "Speedometer", "speedText": ref("Canvas/HUD/Speedometer/Value")}], children=[
+            label("Value", "0", [0.5, 0.5], [0.5, 0.5], [0, 10], [180, 60], fsize=52, color=WHITE, bold=True),
+            label("Unit", "KM/H", [0.5, 0], [0.5, 0], [0, 16], [180, 24], fsize=18, color=[0.8, 0.9, 1], bold=True)]),
         obj("PauseButton", comps=[rect([1, 1], [1, 1], [-44, -44], [64, 64]), image([1, 1, 1, 0.85]),
                                   {"type": "Button", "onClick": gc_call("PauseButtonPressed")}], children=[
             obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("II", 32, DARK, bold=True)])]),
@@ -725,7 +739,7 @@ def write_scene():
     start_area = obj("StartArea", active=False, children=[
         obj("Banner", pos=[0, 0, 14], comps=[model("props/finish_gate.glb", color=[0.3, 0.8, 1])]),
         obj("Label", pos=[0, 8.6, 13.4], rot=[0, 180, 0], comps=[
-            {"type": "Text3D", "text": "START", "fontSize": 64, "characterSize": 0.06, "anchor": 4, "color": r(WHITE)}])])
+            {"type": "Text3D", "text": "START", "fontSize": 64, "characterSize": 0.06, "anchor": 4, "color": r(WHITE)}, {"type": "ZoneLabel"}])])
 
     objects = [
         obj("Main Camera", tag="MainCamera", pos=[0, 4, -8], comps=[
@@ -764,7 +778,7 @@ def write_scene():
             {"type": "AdCaller"},
             {"type": "GameController", "coinCounter": ref("Canvas/HUD/CoinCounter"), "nosBar": ref("Canvas/HUD/NosBar"),
              "heart_1": ref("Canvas/HUD/Heart1"), "heart_2": ref("Canvas/HUD/Heart2"), "heart_3": ref("Canvas/HUD/Heart3"),
-             "startText": ref("Canvas/RespawnPanel/Card/Countdown"), "TimeInAir": ref("Canvas/HUD/AirTimeTotal"),
+             "startText": ref("Canvas/RespawnPanel/Card/Countdown"), "TimeInAir": ref("Canvas/HUD/AirIndicator/AirTimeTotal"),
              "drivingControls": ref("DrivingCanvas/Controls"), "airTextAnimation": ref("Canvas/HUD/AirIndicator/AirJump"),
              "airImageAnimation": ref("Canvas/HUD/AirIndicator")}]),
         start_area,

@@ -23,6 +23,7 @@ import os
 
 from content_common import CONTENT, Helpers, call, output_root, ref
 import promotion_ui
+import vehicle_roster
 
 ROOT = output_root("Writes the menu scene and the scene list.")
 H = Helpers(ROOT, keep_ints=True)
@@ -50,13 +51,18 @@ NAVY = [0.05, 0.08, 0.2, 1]
 
 # ---------------------------------------------------------------- tuning (scene data)
 
-# Prices in coins by vehicle index; vehicle 0 is free. A level pays about
-# 1000 coins, so the second vehicle is three good runs away.
-PRICES = [0, 3000, 6000, 10000]
+# Prices in coins by vehicle index (vehicle_roster.py); vehicle 0 is free.
+# A level pays about 1000 coins, so the second vehicle is a few good runs
+# away, and the price rises with what the vehicle can do.
+PRICES = [v["price"] for v in vehicle_roster.VEHICLES]
 
 
 def price(i):
     return PRICES[i] if i < len(PRICES) else PRICES[-1] + 5000 * (i - len(PRICES) + 1)
+
+
+def vehicle_name(i):
+    return vehicle_roster.VEHICLES[i]["name"] if i < len(vehicle_roster.VEHICLES) else "VEHICLE %d" % (i + 1)
 
 
 # Wins (TotalLevelsPlayed) that open the lockable mode entries 0..3; the
@@ -82,7 +88,7 @@ LEVELS = 15
 AUTOPLAY_DELAY = 0.6
 
 # Fallback showroom when the template list is missing: the vehicle models.
-FALLBACK_MODELS = ["vehicles/sport.glb", "vehicles/monster_truck.glb", "vehicles/quad.glb", "vehicles/buggy.glb"]
+FALLBACK_MODELS = [v["model"] for v in vehicle_roster.VEHICLES]
 
 # The store's list of the studio's other games, opened by the main menu's
 # "more games" button.
@@ -265,11 +271,19 @@ def store_button(name, caption, handler, pos, amin, color):
     return b
 
 
+def with_comp(o, comp):
+    o["components"].append(comp)
+    return o
+
+
 def main_menu_panel():
     w = 460
     more_games = {"type": "MoreGamesButtonHandler", "MoreGamesLink": MORE_GAMES_LINK}
     return panel("MainMenu", active=True, backdrop=False, comps=[back_action(mm("QuitButtonClicked"))], children=[
         native_ad_panel(),
+        # The player's coins, top right.
+        with_comp(coin_box("CoinBox", [-150, -50], (1, 1), "Coins"),
+                  {"type": "CoinBalance", "coinsText": ref(C + "/MainMenu/CoinBox/Coins")}),
         store_button("MoreGames", "MORE GAMES", more_games, [150, 56], (0, 0), PURPLE),
         store_button("RateOnStore", "\u2605 RATE ON STORE", {"type": "RateUsButtonHandler"}, [-150, 56], (1, 0),
                      BLUE),
@@ -287,12 +301,44 @@ def main_menu_panel():
         promotion_ui.small_panel(H, C + "/MainMenu/PromoStrip", (0, 0.5), [110, 40])])
 
 
+# A round gold coin (tools/gen_ui_pictures.py).
+COIN_PICTURE = "ui/coin.png"
+
+
+def coin_picture():
+    return image(WHITE, sprite=COIN_PICTURE, preserveAspect=True, raycastTarget=False)
+
+
 def coin_box(name, pos, amin, label_name):
     return obj(name, comps=[rect(pos, [250, 64], amin), image([0, 0, 0, 0.55])], children=[
-        obj("CoinIcon", comps=[rect([34, 0], [38, 38], (0, 0.5)), image(GOLD)], children=[
-            label("Glyph", "C", [0, 0], [0, 0], fsize=26, color=DARK, amin=(0, 0), amax=(1, 1), bold=True)]),
+        obj("CoinIcon", comps=[rect([34, 0], [40, 40], (0, 0.5)), coin_picture()]),
         label(label_name, "0", [-100, 0], [170, 56], fsize=36, color=GOLD, amin=(1, 0.5), align="MiddleRight",
               bold=True)])
+
+
+STAT_BARS = [("Speed", "SPEED", "speedBar", ORANGE), ("Acceleration", "ACCELERATION", "accelerationBar", GREEN),
+             ("Handling", "HANDLING", "handlingBar", CYAN)]
+
+
+def stats_card(models):
+    """The card of the vehicle on show, bottom left: its name and three bars
+    that VehicleStatsCard fills from the handling values of its template."""
+    card_path = VS + "/Stats"
+    rows = []
+    for i, (name, caption, _, colour) in enumerate(STAT_BARS):
+        y = 22 - i * 46
+        rows.append(label(name + "Label", caption, [-92, y], [150, 30], fsize=18, color=WHITE, align="MiddleLeft",
+                          bold=True))
+        rows.append(obj(name + "Track", comps=[rect([78, y], [176, 20]), image([1, 1, 1, 0.16])], children=[
+            obj("Fill", comps=[FILL(), image(colour, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]))
+    stats = {"type": "VehicleStatsCard", "showroom": ref(VS),
+             "vehicleTemplates": [{"template": p} for _, _, p in models if p],
+             "vehicleNames": [vehicle_name(i) for i in range(len(models))],
+             "nameText": ref(card_path + "/Name")}
+    for name, _, field, _ in STAT_BARS:
+        stats[field] = ref(card_path + "/" + name + "Track/Fill")
+    return obj("Stats", comps=[rect([200, 150], [360, 220], (0, 0)), image([0, 0, 0, 0.55]), stats], children=[
+        label("Name", "", [0, 76], [330, 50], fsize=34, color=YELLOW, bold=True)] + rows)
 
 
 def vehicle_panel(models):
@@ -307,7 +353,7 @@ def vehicle_panel(models):
     buy = button("Buy", None, [0, 92], [400, 96], veh("Purchase"), color=ORANGE, amin=bottom, active=False, after=[
         label("Caption", "BUY", [0, 0], [0, 0], fsize=40, color=WHITE, amin=(0, 0), amax=(0.45, 1),
               bold=True),
-        obj("CoinIcon", comps=[rect([-20, 0], [36, 36], CENTRE), image(GOLD)]),
+        obj("CoinIcon", comps=[rect([-20, 0], [40, 40], CENTRE), coin_picture()]),
         label("Price", "0", [-105, 0], [170, 80], fsize=40, color=WHITE, amin=(1, 0.5), align="MiddleRight",
               bold=True),
     ])
@@ -327,6 +373,7 @@ def vehicle_panel(models):
           "sparkParticle": ref("Stage/Spark")}
     return panel("VehicleSelection", backdrop=False,
                  comps=[vs, back_action(veh("BackFromVehicleSelection"))], children=[
+        stats_card(models),
         obj("TitleBar", comps=[rect([0, -50], [560, 76], (0.5, 1)), image([0, 0, 0, 0.5])], children=[
             label("Title", "CHOOSE YOUR RIDE", [0, 0], [0, 0], fsize=44, color=YELLOW, amin=(0, 0), amax=(1, 1),
                   bold=True)]),
@@ -401,11 +448,14 @@ def settings_panel():
                                    "handleRect": ref(ST + "/Card/Volume/Handle")}], children=[
         obj("Fill", comps=[rect([0, 0], [0, 0], (0, 0), (1, 1)), image(GREEN, raycastTarget=False)]),
         obj("Handle", comps=[rect([0, 0], [30, 24], (1, 0), (1, 1)), image(WHITE, raycastTarget=False)])])
-    return panel("Settings", comps=[{"type": "SettingPannel", "volumeSlider": ref(ST + "/Card/Volume")},
+    return panel("Settings", comps=[{"type": "SettingPannel", "volumeSlider": ref(ST + "/Card/Volume"),
+                                     "volumeText": ref(ST + "/Card/VolumeValue")},
                                     back_action(mm("BackFromSettingsPannel"))], children=[
         card("SETTINGS", [740, 560], children=[
             label("VolumeCaption", "VOLUME", [0, 130], [540, 40], fsize=28, bold=True),
             slider,
+            # The chosen volume, right of the slider.
+            label("VolumeValue", "100%", [325, 70], [100, 40], fsize=26, color=YELLOW, bold=True),
             label("QualityCaption", "GRAPHICS QUALITY", [0, -10], [540, 40], fsize=28, bold=True),
             button("Low", "LOW", [-210, -90], [190, 72], sp("SetLow")),
             button("Medium", "MEDIUM", [0, -90], [190, 72], sp("SetMedium")),

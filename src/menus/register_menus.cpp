@@ -1,3 +1,4 @@
+#include "menus/coin_balance.h"
 #include "menus/level_selection_handler.h"
 #include "menus/main_menu_controller.h"
 #include "menus/menu_autoplay.h"
@@ -7,6 +8,7 @@
 #include "menus/privacy_policy_controller.h"
 #include "menus/setting_pannel.h"
 #include "menus/vehicle_selection.h"
+#include "menus/vehicle_stats_card.h"
 
 namespace menus {
 
@@ -17,10 +19,12 @@ void registerMenusTypes() {
   r.add<PrivacyPolicyController>("PrivacyPolicyController");
   r.add<LevelSelectionHandler>("LevelSelectionHandler");
   r.add<VehicleSelection>("VehicleSelection");
+  r.add<menus::VehicleStatsCard>("VehicleStatsCard");
   r.add<SettingPannel>("SettingPannel");
   r.add<PausePannelSettings>("PausePannelSettings");
   r.add<menus::MenuAutoplay>("MenuAutoplay");
   r.add<menus::PanelSwitch>("PanelSwitch");
+  r.add<CoinBalance>("CoinBalance");
 }
 
 }  // namespace menus
