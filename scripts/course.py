@@ -24,6 +24,12 @@ MAX_CHECKPOINT_GAP = 200  # metres of course between two checkpoints, at most
 RAIL_H = 1.2              # rails stand this high over the deck: above every vehicle's chassis floor
 RAIL_W = 0.5
 CONTROLLER = "Level"      # level templates' root name
+# Star targets of a level: its racing line's time times the slack plus the
+# extra seconds (launches, landings and braking cost time), and this share of
+# its coins.
+STAR_TIME_SLACK = 1.25
+STAR_TIME_EXTRA = 4.0
+STAR_COIN_SHARE = 0.75
 
 YELLOW = [1, 0.82, 0.1]
 RED = [0.9, 0.12, 0.1]
@@ -96,6 +102,7 @@ class Course:
         self.extra_points = []         # more points the fail volume must cover
         self.city_every = 170.0        # metres of course between city markers (None: no city)
         self.hunt = 0                  # the autopilot rams enemies ahead within this many metres
+        self.star_time = None          # the star time, when the racing line does not give it
         self.add(h.obj("PlayerStart", pos=[0, start_y + 1.2, 0], comps=[{"type": "PlayerPositionGizmos"}]))
         self.point(self.p, 8)
         # The deck reaches back behind the start, closed by a barrier.
@@ -616,6 +623,25 @@ class Course:
              "instantiateOnFacingPlayerFlag": True, "initialWaitTimeToStart": wait}], children=kids))
 
     # ------------------------------------------------------------ the template
+    def star_targets(self):
+        """The level's star targets: a time a little over the racing line
+        driven at its wanted speeds up to the goal (whole seconds, or the
+        set `star_time`), and three quarters of its coins."""
+        coins = sum(1 for c in self.children if c.get("name", "").startswith("Coin"))
+        star_coins = int(math.ceil(coins * STAR_COIN_SHARE))
+        if self.star_time is not None:
+            return float(self.star_time), star_coins
+        goal = self.goal if self.goal is not None else self.dist
+        t, along, last = 0.0, 0.0, self.path[0]
+        for p in self.path[1:]:
+            if along >= goal:
+                break
+            d = math.dist(last[:3], p[:3])
+            along += math.hypot(p[0] - last[0], p[2] - last[2])
+            t += d / max(4.0, (last[3] + p[3]) / 2)
+            last = p
+        return float(math.ceil(t * STAR_TIME_SLACK + STAR_TIME_EXTRA)), star_coins
+
     def build(self, write):
         h = self.h
         path = "templates/levels/env%d/level%02d" % (self.env, self.index + 1)
@@ -648,10 +674,12 @@ class Course:
                 i += 1
             last = (x, y, z)
         points = [{"position": h.r([x, y, z], 2), "speed": s, "nitro": bool(n)} for (x, y, z, s, n) in self.path]
+        star_time, star_coins = self.star_targets()
         comps = [
             {"type": "LevelController", "playerPositionToInstantiate": ref(CONTROLLER + "/PlayerStart"),
              "CitiesToInstantiate": [ref(CONTROLLER + "/" + c) for c in self.cities],
-             "levelCompleteReward": self.reward, "enemyKillReward": 20},
+             "levelCompleteReward": self.reward, "enemyKillReward": 20,
+             "starTime": star_time, "starCoins": star_coins},
             {"type": "AutopilotPath", "title": self.title, "points": points}]
         if self.hunt:
             comps[-1]["huntDistance"] = self.hunt

@@ -625,11 +625,26 @@ def write_scene():
             label(name, "0", [1, 0.5], [1, 0.5], [-110, 0], [220, 44], fsize=30, color=GOLD, align="MiddleRight",
                   bold=True)])
     win_path = "Canvas/LevelWinPanel/Card"
+
+    def star_slot(i):
+        # A dim star with the lit one over it, shown when the run won it.
+        return obj("Star%d" % i, comps=[rect([0.5, 1], [0.5, 1], [-76 + 76 * (i - 1), -118], [72, 72])], children=[
+            label("Dim", "\u2605", [0, 0], [1, 1], [0, 0], [0, 0], fsize=64, color=[0.3, 0.34, 0.45, 1]),
+            label("Lit", "\u2605", [0, 0], [1, 1], [0, 0], [0, 0], fsize=64, color=YELLOW, active=False)])
+    records = {"type": "LevelRecordsPanel", "stars": [ref(win_path + "/Star%d/Lit" % i) for i in (1, 2, 3)],
+               "timeText": ref(win_path + "/RunTime"), "airText": ref(win_path + "/RunAir"),
+               "targetsText": ref(win_path + "/Targets"), "newRecord": ref(win_path + "/NewRecord")}
     win = panel("LevelWinPanel", "LEVEL COMPLETE", [
-        reward_row("Kills", "Coins & kills", 130),
-        reward_row("LevelReward", "Level reward", 80),
-        reward_row("AirReward", "Air time", 30),
-        reward_row("Total", "Total", -30),
+        star_slot(1), star_slot(2), star_slot(3),
+        obj("NewRecord", active=False, comps=[rect([1, 1], [1, 1], [-112, -118], [180, 44]), image(RED)], children=[
+            label("Caption", "NEW RECORD", [0, 0], [1, 1], [0, 0], [0, 0], fsize=22, color=WHITE, bold=True)]),
+        label("RunTime", "", [0.5, 1], [0.5, 1], [0, -172], [620, 32], fsize=24, bold=True),
+        label("RunAir", "", [0.5, 1], [0.5, 1], [0, -204], [620, 30], fsize=22, color=[0.85, 0.93, 1]),
+        label("Targets", "", [0.5, 1], [0.5, 1], [0, -234], [620, 28], fsize=18, color=[0.75, 0.8, 0.9]),
+        reward_row("Kills", "Coins & kills", 50),
+        reward_row("LevelReward", "Level reward", 8),
+        reward_row("AirReward", "Air time", -34),
+        reward_row("Total", "Total", -80),
         obj("Buttons", comps=[rect([0.5, 0], [0.5, 0], [0, 70], [600, 90])], children=[
             # The double-reward video (reward id 4) pays the total once more;
             # TwoX shows the doubled total the handler writes.
@@ -643,7 +658,7 @@ def write_scene():
             button("Restart", "RETRY", [0, 0], [180, 76], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
             button("MainMenu", "MENU", [-200, 0], [180, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])],
         # Escape waits for the counter and the panel's own buttons.
-        size=(680, 560), comps=[back_action([]), {"type": "ResultInterstitial"}, {"type": "LevelWinHandler",
+        size=(680, 680), comps=[back_action([]), {"type": "ResultInterstitial"}, records, {"type": "LevelWinHandler",
                                  "killsRewardText": ref(win_path + "/KillsRow/Kills"),
                                  "levelCompleteRewardText": ref(win_path + "/LevelRewardRow/LevelReward"),
                                  "AirTimeText": ref(win_path + "/AirRewardRow/AirReward"),

@@ -252,6 +252,8 @@ def arena_level(h, write, d):
         lv.pieces.append("final_wave" if final else "wave")
         start += 8.0 + 1.5 * count
     lv.pieces.append("laps%d" % laps)
+    # A star for getting through the waves soon after the last one comes.
+    lv.star_time = math.ceil(start + 10)
     lv.goal = 0
     lv.checkpoints = [0.0]
     lv.dist = 0.0
