@@ -449,7 +449,10 @@ def settings_panel():
         obj("Fill", comps=[rect([0, 0], [0, 0], (0, 0), (1, 1)), image(GREEN, raycastTarget=False)]),
         obj("Handle", comps=[rect([0, 0], [30, 24], (1, 0), (1, 1)), image(WHITE, raycastTarget=False)])])
     return panel("Settings", comps=[{"type": "SettingPannel", "volumeSlider": ref(ST + "/Card/Volume"),
-                                     "volumeText": ref(ST + "/Card/VolumeValue")},
+                                     "volumeText": ref(ST + "/Card/VolumeValue"),
+                                     # The chosen quality's button is green, the others grey.
+                                     "qualityButtons": [ref(ST + "/Card/" + b) for b in ("Low", "Medium", "High")],
+                                     "chosenColor": GREEN, "otherColor": GREY},
                                     back_action(mm("BackFromSettingsPannel"))], children=[
         card("SETTINGS", [740, 560], children=[
             label("VolumeCaption", "VOLUME", [0, 130], [540, 40], fsize=28, bold=True),
@@ -457,9 +460,9 @@ def settings_panel():
             # The chosen volume, right of the slider.
             label("VolumeValue", "100%", [325, 70], [100, 40], fsize=26, color=YELLOW, bold=True),
             label("QualityCaption", "GRAPHICS QUALITY", [0, -10], [540, 40], fsize=28, bold=True),
-            button("Low", "LOW", [-210, -90], [190, 72], sp("SetLow")),
-            button("Medium", "MEDIUM", [0, -90], [190, 72], sp("SetMedium")),
-            button("High", "HIGH", [210, -90], [190, 72], sp("SetHigh")),
+            button("Low", "LOW", [-210, -90], [190, 72], sp("SetLow"), color=GREY),
+            button("Medium", "MEDIUM", [0, -90], [190, 72], sp("SetMedium"), color=GREY),
+            button("High", "HIGH", [210, -90], [190, 72], sp("SetHigh"), color=GREY),
             button("Back", "BACK", [0, -210], [260, 72], mm("BackFromSettingsPannel"), color=GREY)])])
 
 
