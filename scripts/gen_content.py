@@ -18,6 +18,7 @@ import os
 import random
 
 from content_common import Helpers, call, output_root, ref
+import effects_content
 import environment_look
 import promotion_ui
 import vehicle_roster
@@ -106,6 +107,7 @@ CONTROLLER = "Level"  # level templates' root name
 
 
 def write_props():
+    effects_content.write_templates(H, write)
     # Coins spin up over the first second and a half (the curve is degrees
     # per frame) and bob; nitro bottles turn at a steady rate.
     write("templates/props/coin", obj("Coin", tag="Coin", comps=[
@@ -272,6 +274,8 @@ def vehicle(v, nitro_fov=(62, 80), extra=None):
         comps.append({"type": "AirTime"})
     if extra:
         comps.extend(extra)
+    fx_comps, fx_child = effects_content.car_parts(H, name)
+    comps.extend(fx_comps)
     children = [
         obj("CoinEffect", pos=[0, 1.0, 0], comps=[particles(GOLD, [1, 1, 0.6, 0], rate=0, burst=24, lifetime=0.6,
                                                               speed=5, looping=False, spread=180, duration=0.6)]),
@@ -284,11 +288,12 @@ def vehicle(v, nitro_fov=(62, 80), extra=None):
                                                                lifetime=2.0, speed=2, play=True, spread=20, gravity=-1,
                                                                size=(1.0, 2.5))])]),
         obj("NosParticles", pos=[0, body_y + 0.5, -cl / 2], children=[
-            obj("ExhaustL", pos=[-0.35, 0, 0], rot=[0, 180, 0], comps=[particles([0.3, 0.7, 1], [1, 0.3, 0.1, 0], rate=70, lifetime=0.3, speed=7, spread=8, size=(0.45, 0.1))]),
-            obj("ExhaustR", pos=[0.35, 0, 0], rot=[0, 180, 0], comps=[particles([0.3, 0.7, 1], [1, 0.3, 0.1, 0], rate=70, lifetime=0.3, speed=7, spread=8, size=(0.45, 0.1))])]),
+            obj("ExhaustL", pos=[-0.35, 0, 0], rot=[0, 180, 0], comps=[effects_content.nitro_flame(-0.35)]),
+            obj("ExhaustR", pos=[0.35, 0, 0], rot=[0, 180, 0], comps=[effects_content.nitro_flame(0.35)])]),
         obj("Parachute", pos=[0, 2.6, -cl / 2 - 1.5], active=False, children=[
             obj("Canopy", pos=[0, 2.2, -1.5], comps=[mesh("sphere", [4.5, 2.2, 4.5], color=[1, 0.3, 0.2])]),
             obj("Lines", pos=[0, 0.9, -0.8], rot=[-35, 0, 0], comps=[mesh("box", [0.05, 2.4, 0.05], color=WHITE)])]),
+        fx_child,
     ]
     write(path, obj(name, tag="Player", comps=comps, children=children))
 
@@ -1244,9 +1249,8 @@ def write_scene():
             {"type": "Camera", "depth": 0, "fieldOfView": 60, "farClip": 1500},
             {"type": "FollowCamera", "targetTag": "Player", "followHeight": 2.8, "followDistance": 7, "damping": 4,
              "lookHeight": 1},
-            {"type": "ChaseCameraView", "targetTag": "Player"}], children=[
-            obj("SpeedLines", pos=[0, 0, 6], comps=[particles([1, 1, 1, 0.8], [1, 1, 1, 0], rate=80, lifetime=0.3, speed=-25,
-                                                                spread=50, size=(0.08, 0.02))])]),
+            {"type": "ChaseCameraView", "targetTag": "Player"}] + effects_content.main_camera_parts(), children=[
+            obj("SpeedLines", pos=[0, 0, 6], comps=[effects_content.speed_lines()])]),
         *intro_shots(),
         obj("ProgressCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[
             {"type": "Camera", "depth": 1, "fieldOfView": 50, "farClip": 600, "clearMode": 1,

@@ -9,6 +9,7 @@
 #include "platform/core/content.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl.h"
+#include "platform/render/ground_marks.h"
 #include "platform/render/lighting.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
@@ -60,6 +61,7 @@ RenderSystem::~RenderSystem() {
   customMeshes_.clear();
   modelMeshes_.clear();
   textMeshes_.clear();
+  marksMeshes_.clear();
   textures_.clear();
   font_.reset();
   renderer_.reset();
@@ -221,12 +223,33 @@ const Mesh* RenderSystem::textMeshFor(Text3D& t) {
   return e.mesh.get();
 }
 
+void RenderSystem::addMarksItems(const std::vector<GroundMarks*>& marks, std::vector<DrawItem>& items) {
+  for (GroundMarks* m : marks) {
+    if (!m->enabled() || m->segmentCount() == 0) continue;
+    MarksEntry& e = marksMeshes_[m];
+    if (e.owner.get() != m) e = MarksEntry{Ref<GroundMarks>(m)};
+    if (e.version != m->version() || !e.mesh) {
+      MeshData md;
+      m->buildMesh(md);
+      if (!e.mesh) e.mesh = std::make_shared<Mesh>(md, true);
+      else e.mesh->update(md);
+      e.version = m->version();
+    }
+    e.material.color = m->color;
+    e.material.blend = BlendMode::Alpha;
+    e.material.doubleSided = true;
+    // Marks are in world space.
+    items.push_back({e.mesh.get(), &e.material, Mat4::identity()});
+  }
+}
+
 void RenderSystem::sweepCaches() {
   if (++framesSinceSweep_ < 120) return;
   framesSinceSweep_ = 0;
   std::erase_if(customMeshes_, [](const auto& kv) { return kv.second.data.expired(); });
   std::erase_if(modelMeshes_, [](const auto& kv) { return kv.second.model.expired(); });
   std::erase_if(textMeshes_, [](const auto& kv) { return !kv.second.owner; });
+  std::erase_if(marksMeshes_, [](const auto& kv) { return !kv.second.owner; });
 }
 
 // ---- batching ------------------------------------------------------------
@@ -547,6 +570,8 @@ void RenderSystem::render() {
   float dt = eng.time().frameDelta;
   for (ParticleEffect* p : effects)
     if (p->enabled()) p->simulate(dt, particleDensity_);
+  std::vector<GroundMarks*> marks = eng.componentsOf<GroundMarks>();
+  for (GroundMarks* m : marks) m->age(dt, particleDensity_);
 
   camerasDrawn_ = 0;
   if (!drawing_) return;
@@ -580,6 +605,7 @@ void RenderSystem::render() {
     const Transform& t = tx->transform();
     items.push_back({m, nullptr, Mat4::trs(t.position(), t.rotation(), t.lossyScale())});
   }
+  addMarksItems(marks, items);
   // Point the text items at their materials now that the vector no longer moves.
   std::size_t ti = 0;
   for (auto& it : items)

@@ -23,6 +23,7 @@ namespace sl {
 class Window;
 class MeshRenderer;
 class Text3D;
+class GroundMarks;
 
 class RenderSystem : public System {
  public:
@@ -173,6 +174,10 @@ class RenderSystem : public System {
   std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
   std::unordered_map<const ModelData*, ModelMeshes> modelMeshes_;
   struct TextEntry { Ref<Text3D> owner; std::string key; MeshPtr mesh; };
+  // The drawn copy of each ground-marks component, updated when its marks change.
+  struct MarksEntry { Ref<GroundMarks> owner; unsigned version = ~0u; MeshPtr mesh; Material material; };
+  std::unordered_map<const GroundMarks*, MarksEntry> marksMeshes_;
+  void addMarksItems(const std::vector<GroundMarks*>& marks, std::vector<DrawItem>& items);
   std::unordered_map<const Text3D*, TextEntry> textMeshes_;
   std::map<std::string, TexturePtr> textures_;
   FontPtr font_;

@@ -524,6 +524,14 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
       float a = bb.rotation * kDeg2Rad;
       Vec3 r = (right * std::cos(a) + up * std::sin(a)) * (bb.size * 0.5f);
       Vec3 u = (up * std::cos(a) - right * std::sin(a)) * (bb.size * 0.5f);
+      if (bb.stretch.sqrLength() > 1e-8f) {
+        // A streak: long along its motion as seen across the view, `size` wide.
+        Vec3 along = bb.stretch - toCam * dot(bb.stretch, toCam);
+        if (along.sqrLength() < 1e-8f) along = right * 1e-4f;
+        Vec3 across = cross(toCam, along).normalized();
+        r = across * (bb.size * 0.5f);
+        u = along * 0.5f + along.normalized() * (bb.size * 0.5f);
+      }
       Vertex v[4];
       v[0].position = bb.position - r - u; v[0].uv = {0, 0};
       v[1].position = bb.position + r - u; v[1].uv = {1, 0};

@@ -74,6 +74,9 @@ struct Billboard {
   float size = 1;
   float rotation = 0;  // degrees about the view direction
   Color color = Color::white();
+  // A streak: the dot drawn stretched over this world-space length along
+  // this direction (centred on `position`), `size` wide. Zero: a round dot.
+  Vec3 stretch{};
 };
 
 struct BillboardBatch {
