@@ -57,13 +57,11 @@ def segment_ring(h, name, centre, radius, width, count, plane, arc=(0.0, 360.0),
     return h.obj(name, pos=centre, children=kids)
 
 
-def world(h, use, sky_light, look, wedge_hull):
-    """The env4 template."""
+def world(h, use, sky_light, look, wedge_hull, ground):
+    """The env4 template; `ground` is the ground's mesh renderer."""
     name = look["name"]
     kids = list(sky_light(look))
-    kids.append(h.obj("Ground", pos=[0, 0, 0], comps=[
-        {"type": "PlaneCollider"}, h.mesh("plane", [2 * HALF + 400, 1, 2 * HALF + 400], texture="checker",
-                                          scale_uv=[0.05, 0.05])]))
+    kids.append(h.obj("Ground", pos=[0, 0, 0], comps=[{"type": "PlaneCollider"}, ground]))
     kids.append(h.obj("PlayerStart", pos=[-RING, 1.2, 0], comps=[{"type": "PlayerPositionGizmos"}]))
     kids += [h.obj("CityA", pos=[-HALF - 80, 40, 0], rot=[0, 90, 0]), h.obj("CityB", pos=[HALF + 80, 40, 0], rot=[0, -90, 0])]
     # Roads: the ring and a cross through the middle, painted on the ground.

@@ -20,6 +20,7 @@ import random
 from content_common import Helpers, call, output_root, ref
 import course
 import effects_content
+import environment_look
 import free_ride
 import level_layouts
 import promotion_ui
@@ -356,28 +357,12 @@ def write_finale():
 
 # ---------------------------------------------------------------- environments
 
-ENV_LOOK = {
-    0: dict(name="EnvDestruction", sky=([0.33, 0.55, 0.9], [0.85, 0.8, 0.72]), fog=[0.8, 0.76, 0.7],
-            ground="checker", ground_y=-40),
-    1: dict(name="EnvMegaRamp", sky=([0.2, 0.45, 0.95], [0.75, 0.88, 1.0]), fog=[0.75, 0.85, 0.97],
-            ground="grid", ground_y=-40),
-    2: dict(name="EnvSkyTrack", sky=([0.12, 0.25, 0.7], [0.95, 0.7, 0.55]), fog=[0.92, 0.72, 0.6],
-            ground="checker", ground_y=-80),
-    3: dict(name="EnvArena", sky=([0.25, 0.3, 0.5], [0.8, 0.65, 0.5]), fog=[0.7, 0.6, 0.5],
-            ground="checker", ground_y=-40),
-    4: dict(name="EnvFreeRide", sky=([0.3, 0.6, 0.95], [0.85, 0.92, 1.0]), fog=[0.85, 0.9, 0.98],
-            ground="checker", ground_y=0),
-}
+# Sky, fog, sun, ground and scenery of each environment: environment_look.py.
+ENV_LOOK = environment_look.LOOK
 
 
 def sky_light(look):
-    top, horizon = look["sky"]
-    return [
-        obj("Sun", rot=[50, -30, 0], comps=[{"type": "Light", "color": [1, 0.97, 0.9], "intensity": 1.1}]),
-        obj("Sky", comps=[{"type": "SkyAndFog", "skyTop": top, "skyHorizon": horizon, "skyBelow": [0.3, 0.3, 0.32],
-                           "ambient": [0.42, 0.44, 0.5], "fog": True, "fogColor": look["fog"],
-                           "fogStart": 150, "fogEnd": 900}]),
-    ]
+    return environment_look.sky_light(H, look)
 
 
 def air_plane(env_name, name, y, z, period, start, colour):
@@ -429,20 +414,20 @@ def ad_billboards():
 def write_environments():
     for e in range(4):
         look = ENV_LOOK[e]
-        ground = mesh("plane", [3000, 1, 3000], texture=look["ground"], scale_uv=[0.02, 0.02])
-        extra = []
-        ground_comps = [ground]
+        extra = environment_look.scenery(H, e)
+        ground = environment_look.far_ground(H, look)
         if e == 2:
-            # Sky Track: the ground far below drifts like haze, and planes cross the sky.
-            ground_comps.append({"type": "OffSetOfObject", "ScrolX": 0.01, "ScrolY": 0.02})
-            extra = [air_plane(look["name"], "AirPlane1", 90, 300, 38, 0.4, RED),
-                     air_plane(look["name"], "AirPlane2", 115, 700, 52, 0.3, YELLOW)]
+            # Sky Track: planes cross the sky.
+            extra += [air_plane(look["name"], "AirPlane1", 90, 300, 38, 0.4, RED),
+                      air_plane(look["name"], "AirPlane2", 115, 700, 52, 0.3, YELLOW)]
         if e == 0:
-            extra = ad_billboards()
-        write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + [
-            obj("FarGround", pos=[0, look["ground_y"], 600], comps=ground_comps)] + extra))
+            extra += ad_billboards()
+        grounds = [obj("FarGround", pos=[0, look["ground_y"], 600], comps=[ground])] if ground else []
+        write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + grounds + extra))
     # Environment 4: the open world of free ride.
-    write("templates/environments/env4", free_ride.world(H, use, sky_light, ENV_LOOK[4], wedge_hull))
+    look = ENV_LOOK[4]
+    write("templates/environments/env4", free_ride.world(H, use, sky_light, look, wedge_hull,
+                                                         environment_look.far_ground(H, look, 2 * free_ride.HALF + 400)))
 
 
 ENVIRONMENTS = ["templates/environments/env%d" % e for e in range(5)]

@@ -137,6 +137,8 @@ def course_level(h, write, env, d):
         lay(lv, letters, d, lv.other_point)
     else:
         lv = Course(h, 2, d, title, width=max(12, 16 - d // 4))
+        # Sky Track floats among clouds: no scenery stands beside it.
+        lv.city_every = None
         lv.road(50, coins=3)
         lv.nitro()
         lay(lv, letters, d, lv.finish)
@@ -186,22 +188,21 @@ def arena_level(h, write, d):
                             ("WallWest", [cx - floor_w / 2 - 0.5, wall_h / 2, cz], [1, wall_h, floor_l + 2])):
         lv.add(h.obj(name, pos=pos, comps=[lv.box(size), h.mesh("box", size, texture="stripes",
                                                                  scale_uv=[max(size[0], size[2]) / 6, 1])]))
-    tiers = 5
-    for t in range(tiers):
-        out = 1.5 + t * 3.0
-        y = wall_h + t * 2.2
-        for name, pos, size in (("North", [cx, y, cz + floor_l / 2 + out], [floor_w + 2 * out, 2.2, 3]),
-                                ("South", [cx, y, cz - floor_l / 2 - out], [floor_w + 2 * out, 2.2, 3]),
-                                ("East", [cx + floor_w / 2 + out, y, cz], [3, 2.2, floor_l + 2 * out]),
-                                ("West", [cx - floor_w / 2 - out, y, cz], [3, 2.2, floor_l + 2 * out])):
-            shade = 0.35 + 0.08 * (t % 2)
-            lv.add(h.obj("Stand%s%d" % (name, t), pos=pos, comps=[
-                h.mesh("box", size, color=[shade, shade * 0.9, shade * 1.2])]))
-    for i, (x, z) in enumerate([(cx - floor_w / 2 - 12, cz - floor_l / 2 - 12), (cx + floor_w / 2 + 12, cz - floor_l / 2 - 12),
-                                (cx - floor_w / 2 - 12, cz + floor_l / 2 + 12), (cx + floor_w / 2 + 12, cz + floor_l / 2 + 12)]):
-        lv.add(h.obj("LightTower%d" % i, pos=[x, 14, z], comps=[h.mesh("box", [1, 28, 1], color=[0.3, 0.3, 0.32])],
-                     children=[h.obj("Lamp", pos=[0, 14.5, 0], comps=[
-                         h.mesh("box", [5, 2, 1.2], color=[1, 0.97, 0.8], lit=False)])]))
+    # Grandstands along every wall, rising away from the floor, and a
+    # floodlight mast at each corner turned to the middle.
+    for name, yaw, (x0, z0_), along, length in (
+            ("North", 0, (cx, cz + floor_l / 2 + 1.5), (1, 0), floor_w), ("South", 180, (cx, cz - floor_l / 2 - 1.5), (1, 0), floor_w),
+            ("East", 90, (cx + floor_w / 2 + 1.5, cz), (0, 1), floor_l), ("West", -90, (cx - floor_w / 2 - 1.5, cz), (0, 1), floor_l)):
+        count = int(length // 31)
+        for n in range(count):
+            t = (n + 0.5) * length / count - length / 2
+            lv.add(h.obj("Stand%s%d" % (name, n), pos=[x0 + along[0] * t, 0, z0_ + along[1] * t], rot=[0, yaw, 0],
+                         comps=[h.model("scenery/grandstand.glb")]))
+    for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+        x, z = cx + sx * (floor_w / 2 + 6), cz + sz * (floor_l / 2 + 6)
+        # The lamps face the mast's -z: turn that towards the bowl's middle.
+        yaw = math.degrees(math.atan2(x - cx, z - cz))
+        lv.add(h.obj("Floodlight%d" % i, pos=[x, 0, z], rot=[0, yaw, 0], comps=[h.model("scenery/floodlight.glb")]))
     # The figure of eight: from the start north to the centre, then round
     # the left circle (a left turn back to the centre, heading north again)
     # and round the right one (a right turn), lap after lap.
