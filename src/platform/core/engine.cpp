@@ -1015,9 +1015,7 @@ void Engine::frame(double realSeconds) {
 }
 
 FrameCostTotals Engine::takeFrameCosts() {
-  FrameCostTotals t = meter_.totals();
-  meter_.totals() = {};
-  return t;
+  return meter_.take();
 }
 
 void Engine::run(Clock& clock, const std::function<bool()>& stop) {
