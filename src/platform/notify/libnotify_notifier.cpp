@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/notify/desktop_notifier.h"
+#include "platform/syslib/libraries.h"
 
 namespace sl {
 namespace {
@@ -45,6 +46,10 @@ class LibnotifyNotifier : public DesktopNotifier {
   }
 
   bool show(const DesktopNotice& notice, std::string& error) override {
+    if (std::string why; !notifyLibrary().available(why)) {
+      error = why;
+      return false;
+    }
     if (!notify_is_initted()) notify_init(appName_.c_str());
     drainBusSignals();
     const std::string icon = fileUri(notice.iconPath);

@@ -37,3 +37,7 @@ SL_FORWARD(mixer(), int, Mix_Playing, (int channel), (channel))
 SL_FORWARD(mixer(), int, Mix_Volume, (int channel, int volume), (channel, volume))
 SL_FORWARD(mixer(), int, Mix_GroupAvailable, (int tag), (tag))
 SL_FORWARD(mixer(), int, Mix_GroupOldest, (int tag), (tag))
+SL_FORWARD(mixer(), int, Mix_GroupChannels, (int from, int to, int tag), (from, to, tag))
+SL_FORWARD(mixer(), int, Mix_FadeOutGroup, (int tag, int ms), (tag, ms))
+SL_FORWARD(mixer(), int, Mix_RegisterEffect, (int chan, Mix_EffectFunc_t f, Mix_EffectDone_t d, void* arg),
+           (chan, f, d, arg))

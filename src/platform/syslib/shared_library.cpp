@@ -34,19 +34,33 @@ SharedLibrary& SharedLibrary::named(const char* soname) {
   return *slot;
 }
 
-void SharedLibrary::open() {
+bool SharedLibrary::tryOpen() {
   // One opening at a time; the handle is kept for the whole process.
   static std::mutex opening;
   std::lock_guard<std::mutex> lock(opening);
-  if (handle_) return;
+  if (handle_) return true;
+  if (tried_) return false;
   // Its own functions are looked up through this handle only, so nothing of
   // it is added to the process's global symbol scope.
   void* h = dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     const char* why = dlerror();
-    giveUp(std::string("cannot open ") + soname_ + ": " + (why ? why : "not found"));
+    failure_ = std::string("cannot open ") + soname_ + ": " + (why ? why : "not found");
+    tried_ = true;
+    return false;
   }
   handle_ = h;
+  return true;
+}
+
+void SharedLibrary::open() {
+  if (!tryOpen()) giveUp(failure_);
+}
+
+bool SharedLibrary::available(std::string& why) {
+  if (tryOpen()) return true;
+  why = failure_;
+  return false;
 }
 
 void* SharedLibrary::symbol(const char* name) {
@@ -58,7 +72,11 @@ void* SharedLibrary::symbol(const char* name) {
 }
 
 BackgroundOpen::BackgroundOpen(SharedLibrary& library) {
-  thread_ = std::thread([&library] { library.open(); });
+  // A failure is kept for the first real use to report.
+  thread_ = std::thread([&library] {
+    std::string why;
+    library.available(why);
+  });
 }
 
 BackgroundOpen::~BackgroundOpen() {

@@ -12,9 +12,14 @@
 // function the platform starts calling needs a line in that file (the link
 // fails with the function named until it has one).
 //
-// A library or function that cannot be found ends the program with a line
-// naming it, as a missing library would at start-up.
+// The code that starts a library's use (opening the sound device, a window,
+// the first download or notification) asks available() first and fails as it
+// does for any other reason when the library cannot be opened: that feature
+// is then off, with a line saying why, and the run goes on. A call that gets
+// past that and still finds no library or function ends the program with a
+// line naming it, as a missing library would at start-up.
 
+#include <string>
 #include <thread>
 
 namespace sl {
@@ -26,17 +31,24 @@ class SharedLibrary {
   static SharedLibrary& named(const char* soname);
   // Opens it now (on the calling thread), so that a later first call finds it ready.
   void open();
+  // Whether it opens (opening it now if need be); `why` says what failed.
+  // Never ends the program.
+  bool available(std::string& why);
   // The address of a function of the library (or of one it depends on).
   void* symbol(const char* name);
 
  private:
   explicit SharedLibrary(const char* soname) : soname_(soname) {}
+  bool tryOpen();
   const char* soname_;
   void* handle_ = nullptr;
+  bool tried_ = false;     // an opening has failed: it is not tried again
+  std::string failure_;    // what the failed opening said
 };
 
 // Opens a library on a thread of its own; the destructor waits for it. For a
-// library the run will need soon, so that opening it overlaps other work.
+// library the run will need soon, so that opening it overlaps other work. A
+// library that does not open is left to its first use to report.
 class BackgroundOpen {
  public:
   explicit BackgroundOpen(SharedLibrary& library);
