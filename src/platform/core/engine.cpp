@@ -1,11 +1,9 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
-#include <bit>
-#include <climits>
-#include <cstdint>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/content.h"
 #include "platform/core/type_registry.h"
@@ -27,86 +25,76 @@ struct InvokeQueue {
     const Behaviour* owner;
     const OperationInfo* op;
     bool dead;
+    bool free = false;  // the slot holds no call
   };
-  // Calls come out in order of due time, then of scheduling. The queue is a
-  // four-way heap of 16-byte keys (a node's children share a cache line);
-  // the entries stay put in a pool whose slots are reused. A key is one
-  // 128-bit number: the due time's bits (a time is never negative, so its
-  // bits order as it does), then the scheduling number, then the slot.
-  using Key = unsigned __int128;
-  static Key makeKey(double due, std::uint32_t seq, std::uint32_t slot) {
-    const auto bits = std::bit_cast<std::uint64_t>(due);
-    return (Key{(bits >> 63) ? 0 : bits} << 64) | (Key{seq} << 32) | slot;
-  }
-  static double dueOf(Key k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k >> 64)); }
-  static std::uint32_t slotOf(Key k) { return static_cast<std::uint32_t>(k); }
+  // Calls come out in order of due time, then of scheduling.
+  struct Key {
+    double due;
+    std::uint64_t seq;
+    std::uint32_t slot;
+    bool operator<(const Key& o) const { return due < o.due || (due == o.due && seq < o.seq); }
+  };
+  static bool later(const Key& a, const Key& b) { return b < a; }
+
+  // The queue is a calendar: a ring of buckets, each a short span of game
+  // time, holding the keys due in it in no order; a bucket is sorted when its
+  // calls come due. Scheduling is an append, and running a call costs its
+  // share of sorting a small bucket (a heap would walk its height in cache
+  // misses per call). Keys beyond the ring's span wait in a heap and move into
+  // the ring as it comes round to them. The entries stay put in a pool whose
+  // slots are reused.
+  static constexpr double kBucketsPerSecond = 256;
+  static constexpr std::uint64_t kBuckets = 2048;  // 8 seconds ahead
   std::vector<Entry> pool;
   std::vector<std::uint32_t> freeSlots;
-  std::vector<Key> heap;
-  std::vector<Key> held;  // scheduled while the due calls run: they wait for the next frame
-  std::uint32_t nextSeq = 0;
+  std::vector<std::vector<Key>> ring = std::vector<std::vector<Key>>(kBuckets);
+  std::size_t inRing = 0;
+  std::uint64_t cursor = 0;  // every bucket before this one has run
+  std::vector<Key> far;      // a heap (least first) of keys beyond the ring
+  std::vector<Key> held;     // scheduled while the due calls run: they wait for the next frame
+  std::uint64_t nextSeq = 0;
   // The entry being run: its due time is the base of calls it schedules, so
   // chains of delays do not drift by a frame per link.
   bool running = false;
   bool passing = false;  // the due calls of a frame are running
   double runningDue = 0;
+  std::uint32_t runningSlot = 0;
   const Behaviour* runningOwner = nullptr;
   const OperationInfo* runningOp = nullptr;
   bool runningCancelled = false;
 
-  void siftUp(std::size_t i, Key k) {
-    while (i > 0) {
-      const std::size_t parent = (i - 1) / 4;
-      if (!(k < heap[parent])) break;
-      heap[i] = heap[parent];
-      i = parent;
+  static std::uint64_t bucketOf(double due) {
+    const double b = due * kBucketsPerSecond;
+    if (!(b > 0)) return 0;
+    if (b >= 1e18) return 1'000'000'000'000'000'000ull;  // never, as good as
+    return static_cast<std::uint64_t>(b);
+  }
+  // A key due before the cursor (a repeat shorter than a bucket) goes in the
+  // cursor's bucket: sorting puts it first there.
+  void insert(const Key& k) {
+    const std::uint64_t b = std::max(bucketOf(k.due), cursor);
+    if (b < cursor + kBuckets) {
+      ring[b % kBuckets].push_back(k);
+      ++inRing;
+    } else {
+      far.push_back(k);
+      std::push_heap(far.begin(), far.end(), later);
     }
-    heap[i] = k;
   }
-  void pushKey(Key k) {
-    heap.push_back(k);
-    siftUp(heap.size() - 1, k);
-  }
-  // Takes the least key out: the hole at the top goes down along the least
-  // children to the bottom, and the last key fills it from there (it rarely
-  // has to climb, being among the latest).
-  Key popKey() {
-    const Key top = heap.front();
-    const Key last = heap.back();
-    heap.pop_back();
-    const std::size_t n = heap.size();
-    if (n == 0) return top;
-    std::size_t i = 0;
-    while (true) {
-      const std::size_t first = 4 * i + 1;
-      if (first >= n) break;
-      std::size_t m = first;
-      const std::size_t end = std::min(first + 4, n);
-      for (std::size_t c = first + 1; c < end; ++c) m = heap[c] < heap[m] ? c : m;
-      heap[i] = heap[m];
-      i = m;
+  // Moves the far keys that the ring now spans into it.
+  void refill() {
+    while (!far.empty() && bucketOf(far.front().due) < cursor + kBuckets) {
+      std::pop_heap(far.begin(), far.end(), later);
+      const Key k = far.back();
+      far.pop_back();
+      insert(k);
     }
-    siftUp(i, last);
-    return top;
-  }
-  // Scheduling numbers are 32 bits: before they would wrap, the pending
-  // calls are numbered anew from 0 in the order they stand.
-  std::uint32_t takeSeq() {
-    if (nextSeq == UINT32_MAX) renumber();
-    return nextSeq++;
-  }
-  void renumber() {
-    std::sort(heap.begin(), heap.end());  // a sorted array is a heap
-    std::uint32_t n = 0;
-    for (Key& k : heap) k = makeKey(dueOf(k), n++, slotOf(k));
-    for (Key& k : held) k = makeKey(dueOf(k), n++, slotOf(k));  // scheduled after all of the heap
-    nextSeq = n;
   }
   // Queues a slot whose due time is set.
   void schedule(std::uint32_t slot) {
-    const Key k = makeKey(pool[slot].due, takeSeq(), slot);
+    const Key k{pool[slot].due, nextSeq++, slot};
     if (passing) held.push_back(k);
-    else pushKey(k);
+    else insert(k);
   }
   void push(Entry e) {
     std::uint32_t slot;
@@ -120,20 +108,44 @@ struct InvokeQueue {
     }
     schedule(slot);
   }
-  // Queues what was scheduled while the due calls ran.
-  void endPass() {
-    passing = false;
-    for (const Key& k : held) pushKey(k);
-    held.clear();
-  }
   void release(std::uint32_t slot) {
     pool[slot].target.reset();
+    pool[slot].free = true;
     freeSlots.push_back(slot);
   }
-  // Every scheduled entry, in no particular order.
+  // Runs `run(slot)` for every key due by `limit`, in order. Calls scheduled
+  // meanwhile wait in `held` and join the queue at the end.
+  template <class Run> void runDue(double limit, Run&& run) {
+    const std::uint64_t last = bucketOf(limit);
+    passing = true;
+    while (true) {
+      refill();
+      if (inRing == 0) {
+        // Nothing in the ring's span: on to the first far key, or to now.
+        if (!far.empty() && bucketOf(far.front().due) <= last) {
+          cursor = bucketOf(far.front().due);
+          continue;
+        }
+        cursor = std::max(cursor, last);
+        break;
+      }
+      std::vector<Key>& bucket = ring[cursor % kBuckets];
+      if (!std::is_sorted(bucket.begin(), bucket.end())) std::sort(bucket.begin(), bucket.end());
+      std::size_t n = 0;
+      while (n < bucket.size() && bucket[n].due <= limit) run(bucket[n++].slot);
+      bucket.erase(bucket.begin(), bucket.begin() + static_cast<std::ptrdiff_t>(n));
+      inRing -= n;
+      if (!bucket.empty() || cursor >= last) break;
+      ++cursor;
+    }
+    passing = false;
+    for (const Key& k : held) insert(k);
+    held.clear();
+  }
+  // Every scheduled entry, in no particular order (not the one running).
   template <class F> void forEachPending(F&& f) {
-    for (const Key k : heap) f(pool[slotOf(k)]);
-    for (const Key k : held) f(pool[slotOf(k)]);
+    for (std::uint32_t i = 0; i < pool.size(); ++i)
+      if (!pool[i].free && !(running && i == runningSlot)) f(pool[i]);
   }
 };
 
@@ -766,20 +778,18 @@ std::size_t Engine::pendingInvokes() const {
 
 void Engine::runDueInvokes() {
   InvokeQueue& q = *invokes_;
-  const double now = time_.gameTime;
-  // Calls scheduled during this pass run next frame at the earliest.
-  q.passing = true;
   const Arg none{};
-  while (!q.heap.empty() && InvokeQueue::dueOf(q.heap.front()) <= now + kEps) {
-    const std::uint32_t slot = InvokeQueue::slotOf(q.popKey());
+  // Calls scheduled during this pass run next frame at the earliest.
+  q.runDue(time_.gameTime + kEps, [&](std::uint32_t slot) {
     const InvokeQueue::Entry& due = q.pool[slot];
     Behaviour* b = due.target.get();
     if (due.dead || !b) {
       q.release(slot);
-      continue;
+      return;
     }
     q.running = true;
     q.runningDue = due.due;
+    q.runningSlot = slot;
     q.runningOwner = due.owner;
     q.runningOp = due.op;
     q.runningCancelled = false;
@@ -792,8 +802,7 @@ void Engine::runDueInvokes() {
     } else {
       q.release(slot);
     }
-  }
-  q.endPass();
+  });
 }
 
 // ---- routines ---------------------------------------------------------------

@@ -129,37 +129,63 @@ struct Marker : Behaviour {
 
 TEST_F(Timing, DelayedCallsRunByDueTimeThenInTheOrderTheyWereScheduled) {
   TypeRegistry::global().add<Marker>("Marker");
-  Marker::ran().clear();
   // Many calls over few distinct delays, scheduled over several frames:
-  // ties in due time are common and must keep their scheduling order.
-  std::vector<Marker*> markers;
-  for (int i = 0; i < 3000; ++i) {
-    markers.push_back(engine.createObject("M")->addComponent<Marker>());
-    markers.back()->id = i + 1;
-  }
-  struct Scheduled { double due; int order; int id; };
-  std::vector<Scheduled> expected;
-  std::uint32_t rng = 12345;
-  int order = 0;
-  for (int frame = 0; frame < 4; ++frame) {
-    for (int i = frame; i < 3000; i += 4) {
-      rng = rng * 1664525u + 1013904223u;
-      const float delay = static_cast<float>((rng >> 16) % 7) * 0.05f;
-      markers[i]->invoke("Mark", delay);
-      expected.push_back({engine.time().gameTime + delay, order++, i + 1});
+  // ties in due time are common and must keep their scheduling order. The
+  // delays run from none to far beyond what the queue keeps close at hand
+  // (seconds to minutes), and the second run plays at fifty times the speed,
+  // so that frames jump over many seconds at once.
+  const float delays[] = {0, 0.001f, 0.05f, 0.1f, 0.3f, 3.9f, 7.99f, 8.5f, 20, 100};
+  for (float timeScale : {1.0f, 50.0f}) {
+    SCOPED_TRACE(timeScale);
+    Engine e;
+    e.time().scale = timeScale;
+    Marker::ran().clear();
+    std::vector<Marker*> markers;
+    for (int i = 0; i < 3000; ++i) {
+      markers.push_back(e.createObject("M")->addComponent<Marker>());
+      markers.back()->id = i + 1;
     }
-    engine.frame(1.0 / 60);
+    struct Scheduled { double due; int order; int id; };
+    std::vector<Scheduled> expected;
+    std::uint32_t rng = 12345;
+    int order = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+      for (int i = frame; i < 3000; i += 4) {
+        rng = rng * 1664525u + 1013904223u;
+        const float delay = delays[(rng >> 16) % std::size(delays)];
+        markers[i]->invoke("Mark", delay);
+        expected.push_back({e.time().gameTime + delay, order++, i + 1});
+      }
+      e.frame(1.0 / 60);
+    }
+    runGameSeconds(e, 101);
+    std::stable_sort(expected.begin(), expected.end(), [](const Scheduled& a, const Scheduled& b) {
+      return a.due < b.due || (a.due == b.due && a.order < b.order);
+    });
+    ASSERT_EQ(Marker::ran().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(Marker::ran()[i].first, expected[i].id) << "call " << i;
+      EXPECT_GE(Marker::ran()[i].second + 1e-9, expected[i].due);
+    }
+    EXPECT_EQ(e.pendingInvokes(), 0u);
   }
+}
+
+// A repeat shorter than a frame runs once a frame, whatever it is; a repeat
+// of minutes comes back each time it is due.
+TEST_F(Timing, RepeatsShorterThanAFrameAndLongerThanMinutesKeepTheirPace) {
+  auto* fast = engine.createObject("Fast")->addComponent<Probe>();
+  auto* slow = engine.createObject("Slow")->addComponent<Probe>();
+  fast->invokeRepeating("Tick", 0.0f, 0.0005f);
+  slow->invokeRepeating("Tick", 10.0f, 90.0f);
   runGameSeconds(engine, 1.0);
-  std::stable_sort(expected.begin(), expected.end(), [](const Scheduled& a, const Scheduled& b) {
-    return a.due < b.due || (a.due == b.due && a.order < b.order);
-  });
-  ASSERT_EQ(Marker::ran().size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(Marker::ran()[i].first, expected[i].id) << "call " << i;
-    EXPECT_GE(Marker::ran()[i].second + 1e-9, expected[i].due);
-  }
-  EXPECT_EQ(engine.pendingInvokes(), 0u);
+  EXPECT_GE(fast->ticks, 59);
+  EXPECT_LE(fast->ticks, 61);
+  fast->cancelInvoke();
+  runGameSeconds(engine, 200.0);
+  EXPECT_EQ(slow->ticks, 3) << "at 10, 100 and 190 s";
+  EXPECT_TRUE(slow->isInvoking("Tick"));
+  EXPECT_FALSE(fast->isInvoking());
 }
 
 TEST_F(Timing, ACallScheduledWithoutDelayByARunningCallWaitsForTheNextFrame) {
