@@ -146,8 +146,9 @@ class Run {
     // The menus download at their start: libcurl (and the many libraries it
     // brings) loads while the first scene does, on a thread of its own. (Not
     // sooner: while a library loads, no other thread can start, and the
-    // layers start theirs.)
-    webLibrary_ = WebClient::openLibraryEarly();
+    // layers start theirs.) Downloads wait for a reachable internet, so a run
+    // without one never loads it.
+    if (App::internetReachable()) webLibrary_ = WebClient::openLibraryEarly();
     // With --autoplay the menus click themselves through to a level.
     menus::setAutoplay(opt_.autoplay);
     // The first scene is one of the content's scenes; a run without it has

@@ -161,10 +161,10 @@ TEST(ComponentLookup, FindsEachClassAndInterfaceOverAndOverAgain) {
   auto* scored = o->addComponent<ScoredPart>();
   auto* derived = o->addComponent<Derived>();
   for (int round = 0; round < 3; ++round) {
-    auto check = [&]<int... N>(std::integer_sequence<int, N...>) {
-      ((EXPECT_EQ(o->getComponent<Numbered<N>>(), numbered[N]) << "class " << N), ...);
+    auto find = [&]<int... N>(std::integer_sequence<int, N...>) {
+      return std::vector<Component*>{o->getComponent<Numbered<N>>()...};
     };
-    check(std::make_integer_sequence<int, 40>{});
+    EXPECT_EQ(find(std::make_integer_sequence<int, 40>{}), numbered);
     Scored* s = o->getComponent<Scored>();
     ASSERT_EQ(s, static_cast<Scored*>(scored));
     EXPECT_EQ(s->score, 7);
