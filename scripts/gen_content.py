@@ -1155,11 +1155,12 @@ def write_scene():
                                           "onRelease": [call(ref(NOS_BUTTON), "NosHandler", "pointerUp")]}], children=[
                 obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("NOS", 40, WHITE, bold=True)])])]),
         # The keys and the gamepad, on the first level until a few seconds after "Go".
-        # Above the touch buttons' row, so both show at once.
-        obj("ControlHints", comps=[rect([0.5, 0], [0.5, 0], [0, 250], [980, 116]), image(HUD_PLATE, raycastTarget=False),
+        # Above the touch buttons' row (so both show at once) and below the car.
+        # The pause panel has hints of its own: these go for good when it opens.
+        obj("ControlHints", comps=[rect([0.5, 0], [0.5, 0], [0, 215], [980, 116]), image(HUD_PLATE, raycastTarget=False),
                                    {"type": "ControlHints", "keysText": ref("Canvas/HUD/ControlHints/Keys"),
                                     "padText": ref("Canvas/HUD/ControlHints/Pad"), "firstLevelOnly": True,
-                                    "showFor": HINT_SECONDS}], children=[
+                                    "showFor": HINT_SECONDS, "hideWhenPaused": True}], children=[
             label("Keys", "", [0.5, 1], [0.5, 1], [0, -36], [960, 60], fsize=20, bold=True),
             label("Pad", "", [0.5, 0], [0.5, 0], [0, 22], [960, 30], fsize=18, color=[0.8, 0.9, 1])]),
         countdown,

@@ -467,7 +467,8 @@ TOUCH_CHOICES = [("TouchAuto", "WITH TOUCH", "TouchButtonsAuto"), ("TouchAlways"
 
 
 def settings_panel():
-    """Two columns: sound, quality and the touch buttons on the left, the keys on the right."""
+    """Two columns: sound, quality and the touch buttons on the left, the keys on the right;
+    the card leaves the top 50 px to the promotion strip."""
     sp = lambda op: [call(ST, "SettingPannel", op)]  # noqa: E731
     cs = lambda op, arg=None: [call(ST, "ControlsSettings", op, arg)]  # noqa: E731
     left, right = -300, 300
@@ -491,6 +492,7 @@ def settings_panel():
                 "keyButtons": [ref(ST + "/Card/Key" + n) for n, _ in KEY_ACTIONS],
                 "touchChoices": [ref(ST + "/Card/" + n) for n, _, _ in TOUCH_CHOICES],
                 "prompt": ref(ST + "/KeyPrompt"), "promptText": ref(ST + "/KeyPrompt/Card/Action"),
+                "promptHint": ref(ST + "/KeyPrompt/Card/Hint"),
                 "statusText": ref(ST + "/Card/KeysStatus"),
                 "chosenColor": GREEN, "otherColor": GREY, "waitingColor": YELLOW}
     # Waiting for a key: a card in front of the settings; Escape (its back
@@ -498,7 +500,7 @@ def settings_panel():
     prompt = panel("KeyPrompt", comps=[back_action(cs("CancelRebind"))], children=[
         card("NEW KEY", [620, 300], children=[
             label("Action", "", [0, 20], [560, 50], fsize=30, bold=True),
-            label("Hint", "ESC cancels", [0, -30], [560, 36], fsize=22, color=GREY),
+            label("Hint", "ESC cancels", [0, -30], [560, 36], fsize=22, color=YELLOW),
             button("Cancel", "CANCEL", [0, -100], [240, 64], cs("CancelRebind"), color=GREY)])])
     return panel("Settings", comps=[{"type": "SettingPannel", "volumeSlider": ref(ST + "/Card/Volume"),
                                      "volumeText": ref(ST + "/Card/VolumeValue"),
@@ -506,7 +508,7 @@ def settings_panel():
                                      "qualityButtons": [ref(ST + "/Card/" + b) for b in ("Low", "Medium", "High")],
                                      "chosenColor": GREEN, "otherColor": GREY},
                                     controls, back_action(mm("BackFromSettingsPannel"))], children=[
-        card("SETTINGS", [1220, 680], children=[
+        card("SETTINGS", [1220, 620], children=[
             label("VolumeCaption", "VOLUME", [left, 200], [540, 40], fsize=28, bold=True),
             slider,
             # The chosen volume, right of the slider.

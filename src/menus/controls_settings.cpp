@@ -10,6 +10,8 @@
 namespace controls = flow::controls;
 
 namespace {
+constexpr const char* kCancelHint = "ESC cancels";
+
 void setColor(sl::Object* o, const sl::Color& c) {
   if (!o) return;
   if (auto* g = o->getComponent<sl::ui::Graphic>()) g->color = c;
@@ -42,6 +44,7 @@ void ControlsSettings::Rebind(int action) {
   setStatus("");
   if (sl::ui::Text* t = promptText.get())
     t->setText(std::string("PRESS A KEY FOR ") + controls::actions()[static_cast<std::size_t>(action)].caption);
+  if (sl::ui::Text* t = promptHint.get()) t->setText(kCancelHint);
   if (sl::Object* p = prompt.get()) p->setActive(true);
   showKeys();
 }
@@ -52,6 +55,7 @@ void ControlsSettings::take(int code) {
   if (const std::string why = controls::refusal(code); !why.empty()) {
     // Still waiting: the player picks another key or cancels.
     setStatus(why);
+    if (sl::ui::Text* t = promptHint.get()) t->setText(why + "; " + kCancelHint);
     return;
   }
   if (controls::bind(action, code)) {
@@ -119,6 +123,7 @@ void ControlsSettings::describe(sl::TypeBuilder<ControlsSettings>& t) {
       .field("touchChoices", &ControlsSettings::touchChoices)
       .field("prompt", &ControlsSettings::prompt)
       .field("promptText", &ControlsSettings::promptText)
+      .field("promptHint", &ControlsSettings::promptHint)
       .field("statusText", &ControlsSettings::statusText)
       .field("chosenColor", &ControlsSettings::chosenColor)
       .field("otherColor", &ControlsSettings::otherColor)

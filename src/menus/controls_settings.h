@@ -24,6 +24,8 @@ class ControlsSettings : public sl::Behaviour {
   // Shown while a key is awaited (it carries the back action that cancels).
   sl::Ref<sl::Object> prompt;
   sl::Ref<sl::ui::Text> promptText;
+  // The prompt's second line: how to cancel, and why the last key was refused.
+  sl::Ref<sl::ui::Text> promptHint;
   // What the last press did ("GAS: M", "ESC is kept for pause and back").
   sl::Ref<sl::ui::Text> statusText;
   sl::Color chosenColor{0.22f, 0.78f, 0.3f, 1};

@@ -72,6 +72,13 @@ void ControlHints::onEnable() {
 }
 
 void ControlHints::onFrame() {
+  if (hideWhenPaused) {
+    UiObjectsContainer* ui = UiObjectsContainer::Instance();
+    if (ui && ui->pausePanel && ui->pausePanel->activeInHierarchy()) {
+      object().setActive(false);
+      return;
+    }
+  }
   if (showFor <= 0) return;
   GameController* game = GameController::Instance();
   if (game && game->raceStartTime >= 0 && game->raceTime() > showFor) object().setActive(false);
@@ -81,5 +88,6 @@ void ControlHints::describe(sl::TypeBuilder<ControlHints>& t) {
   t.field("keysText", &ControlHints::keysText)
       .field("padText", &ControlHints::padText)
       .field("firstLevelOnly", &ControlHints::firstLevelOnly)
-      .field("showFor", &ControlHints::showFor);
+      .field("showFor", &ControlHints::showFor)
+      .field("hideWhenPaused", &ControlHints::hideWhenPaused);
 }

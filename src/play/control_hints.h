@@ -38,6 +38,8 @@ class ControlHints : public sl::Behaviour {
   sl::Ref<sl::ui::Text> padText;
   bool firstLevelOnly = false;
   float showFor = 0;
+  // Hides its object for good when the pause panel opens.
+  bool hideWhenPaused = false;
 
   void onEnable() override;
   void onFrame() override;

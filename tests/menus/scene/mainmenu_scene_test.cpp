@@ -455,6 +455,7 @@ TEST_F(MainMenuScene, SettingsRebindKeysSwapThemRefuseKeptKeysAndEscapeOnlyCance
   press(sl::keys::UpArrow);
   EXPECT_TRUE(shown(prompt));
   EXPECT_EQ(text(card + "KeysStatus"), "UP always drives");
+  EXPECT_EQ(text(prompt + "/Card/Hint"), "UP always drives; ESC cancels");
   ui.setPointer({{}, true});
   frame();
   EXPECT_FALSE(shown(prompt));

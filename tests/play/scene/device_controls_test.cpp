@@ -234,13 +234,17 @@ TEST_F(DeviceControls, TheGamepadDrivesBoostsAndPauses) {
   EXPECT_FALSE(boosting());
   send(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
 
-  // Start pauses and resumes.
+  // Start pauses and resumes; the first level's hints go with the pause
+  // panel, which has them too.
+  sl::Object* hints = engine.find("Canvas/HUD/ControlHints");
+  EXPECT_TRUE(hints->activeInHierarchy());
   for (bool wantPaused : {true, false}) {
     send(padButton(true, SDL_CONTROLLER_BUTTON_START));
     engine.runFrames(1);
     send(padButton(false, SDL_CONTROLLER_BUTTON_START));
     engine.runFrames(1);
     EXPECT_EQ(paused(), wantPaused);
+    EXPECT_FALSE(hints->activeInHierarchy());
   }
 }
 
