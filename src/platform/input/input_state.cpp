@@ -47,6 +47,7 @@ void InputState::setKeyMap(std::map<int, int> physicalToCode) {
       ++it;
     }
   }
+  if (physicalToCode == keyMap_) return;  // the same map: held keys stay held
   // Keys held now were seen through the old map: let go of them, so none
   // stays held under a code its key no longer gives.
   for (int code = 0; code < keys::kCount; ++code)

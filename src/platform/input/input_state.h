@@ -64,7 +64,8 @@ class InputState {
   // Rebound keys: a key pressed on the device is seen as the code the map
   // gives it (a key the map sends to keys::None is not seen at all); keys
   // not in the map are themselves. Pointer buttons and the touch layer are
-  // not mapped. Changing the map lets go of every key held on the device.
+  // not mapped. Changing the map lets go of every key held on the device
+  // (setting the same map again changes nothing).
   void setKeyMap(std::map<int, int> physicalToCode);
   const std::map<int, int>& keyMap() const { return keyMap_; }
   // What the gamepad calls the button that presses a key ("A", "START /

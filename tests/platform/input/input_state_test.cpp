@@ -181,6 +181,14 @@ TEST(InputState, KeyMapRenamesKeysAndLetsGoOfHeldOnesWhenItChanges) {
     EXPECT_FALSE(in.key(keys::W));
     EXPECT_EQ(in.rawKeyPressed(), keys::None) << "only in the frame it went down";
   }
+  // The same map again (a level starting anew) keeps a held key held.
+  in.keyDown(m);
+  in.beginFrame();
+  in.setKeyMap({{m, keys::W}, {keys::W, keys::None}});
+  in.beginFrame();
+  EXPECT_TRUE(in.key(keys::W));
+  in.keyUp(m);
+  in.beginFrame();
   // A tap goes through the map too; a gamepad's key does not.
   in.tapKey(m);
   in.keyDown(keys::S, false);
