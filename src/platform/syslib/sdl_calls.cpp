@@ -41,6 +41,7 @@ SL_FORWARD(sdl(), SDL_bool, SDL_IsGameController, (int joystickIndex), (joystick
 SL_FORWARD(sdl(), SDL_GameController*, SDL_GameControllerOpen, (int joystickIndex), (joystickIndex))
 SL_FORWARD(sdl(), void, SDL_GameControllerClose, (SDL_GameController * controller), (controller))
 SL_FORWARD(sdl(), SDL_GameControllerButton, SDL_GameControllerGetButtonFromString, (const char* str), (str))
+SL_FORWARD(sdl(), const char*, SDL_GameControllerGetStringForButton, (SDL_GameControllerButton button), (button))
 
 SL_FORWARD(sdl(), SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, size))
 SL_FORWARD(sdl(), int, SDL_BuildAudioCVT,
