@@ -24,6 +24,8 @@ rm -rf "$content/models" "$content/textures"
 # Scenes, templates and data (the menu reads the vehicle templates, so it goes second).
 python3 "$root/scripts/gen_content.py"
 python3 "$root/scripts/gen_menu.py"
+# The pictures of the screens (coin, lock).
+python3 "$root/tools/gen_ui_pictures.py"
 # The demo catalogue of the studio's services.
 rm -rf "$content/services"
 python3 "$root/scripts/gen_services.py"

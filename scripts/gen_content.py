@@ -133,7 +133,7 @@ def write_props():
         obj("Gate", comps=[model("props/finish_gate.glb")]),
         obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
             {"type": "Text3D", "text": "FINISH", "fontSize": 64, "characterSize": 0.06, "anchor": 4,
-             "color": r(WHITE)},
+             "color": r(WHITE)}, {"type": "ZoneLabel"},
             {"type": "Animator", "clips": [{"name": "Pulse", "trigger": "Animate", "curves": {
                 "scale.x": [[0, 1], [0.2, 1.25], [0.6, 1]], "scale.y": [[0, 1], [0.2, 1.25], [0.6, 1]]}}]}])]))
     write("templates/props/explosion_point", obj("ExplosionPoint", tag="Explosion", comps=[
@@ -144,7 +144,7 @@ def write_props():
         obj("Crate", comps=[mesh("box", [3, 3, 3], color=[0.55, 0.35, 0.15])], pos=[0, 1.5, 5]),
         obj("Label", pos=[0, 5.5, 0], rot=[0, 180, 0], comps=[
             {"type": "Text3D", "text": "BOOM", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
-             "color": r(YELLOW)}])]))
+             "color": r(YELLOW)}, {"type": "ZoneLabel"}])]))
     write("templates/props/enemy_grunt", obj("Grunt", comps=[
         {"type": "RigidBody", "mass": 80, "isKinematic": True, "useGravity": False},
         # A trigger: a vehicle drives through a grunt; how fast decides who is hurt.
@@ -613,14 +613,14 @@ class Level:
                     box([self.width + 6, 30, zone_len], center=[0, 12, 0], trigger=True)], children=[
                     obj("Marker", pos=[0, ramp_h + 12, 0], comps=[
                         {"type": "Text3D", "text": "PARACHUTE", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
-                         "color": [1, 0.4, 0.3]}])]))
+                         "color": [1, 0.4, 0.3]}, {"type": "ZoneLabel"}])]))
             else:
                 self.add(obj(self.name("SlowMoZone"), pos=[self.x, self.y, zc], comps=[
                     box([self.width + 6, 30, zone_len], center=[0, 12, 0], trigger=True),
                     {"type": "SlowMo", "slowmoValue": 0.25}], children=[
                     obj("Marker", pos=[0, ramp_h + 12, 0], comps=[
                         {"type": "Text3D", "text": "SLOW MO", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
-                         "color": [0.4, 0.8, 1]}])]))
+                         "color": [0.4, 0.8, 1]}, {"type": "ZoneLabel"}])]))
         # Landing ramp: a wedge turned round, falling towards +z.
         self.y = land_y
         self.lowest = min(self.lowest, land_y)
@@ -700,7 +700,7 @@ class Level:
             obj("Gate", comps=[model("props/finish_gate.glb", color=[1, 0.5, 0.9])]),
             obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
                 {"type": "Text3D", "text": "MEGA FINISH", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
-                 "color": r(YELLOW)}])]))
+                 "color": r(YELLOW)}, {"type": "ZoneLabel"}])]))
         self.point(self.x, self.y, self.z + 14, 18)
         self.road(80, speed=14)
 
@@ -993,6 +993,10 @@ HUD_PLATE = [0, 0, 0, 0.5]
 # The ad banner (320 x 50) sits at the top centre: the air-time readout goes below it.
 BANNER_H = 50
 COIN_GAP = 12  # px between the coin counter's last digit and the coin icon
+COIN_PICTURE = "ui/coin.png"  # a round gold coin (tools/gen_ui_pictures.py)
+# The countdown's digits stand this far above the screen's centre: over the
+# car of the chase view, not on it.
+COUNTDOWN_Y = 175
 
 
 def plate(name, anchor, pos, size):
@@ -1070,7 +1074,8 @@ def write_scene():
     hearts = [obj("Heart%d" % i, comps=[rect([0, 1], [0, 1], [50 + 60 * (i - 1), -44], [48, 48]), image(RED)], children=[
         obj("Glyph", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("\u2665", 40, WHITE)])]) for i in (1, 2, 3)]
     countdown = obj("CountDown", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
-        label(n, t, [0.5, 0.5], [0.5, 0.5], [0, 40], [600, 260], fsize=200, color=c, bold=True, active=False)
+        # High on the screen, above the car of the chase view, and large.
+        label(n, t, [0.5, 0.5], [0.5, 0.5], [0, COUNTDOWN_Y], [700, 260], fsize=220, color=c, bold=True, active=False)
         for n, t, c in (("Three", "3", YELLOW), ("Two", "2", YELLOW), ("One", "1", YELLOW), ("Go", "GO!", [0.3, 1, 0.4]))])
     # The gauge sits right above the nitro button, clear of the driving controls.
     nos_bar = obj("NosBar", comps=[rect([1, 0], [1, 0], [-110, 232], [200, 30]), image([0, 0, 0, 0.55])], children=[
@@ -1088,13 +1093,24 @@ def write_scene():
         plate("CoinPlate", [1, 1], [-209, -44], [242, 60]),
         label("CoinCounter", "0", [1, 1], [1, 1], [coin_counter_x, -44], [coin_counter_w, 56], fsize=40, color=GOLD,
               align="MiddleRight", bold=True),
-        obj("CoinIcon", comps=[rect([1, 1], [1, 1], [coin_icon_x, -44], [coin_icon_w, coin_icon_w]), image(GOLD)]),
-        plate("AirTimePlate", [0.5, 1], [0, -56 - BANNER_H], [200, 90]),
-        label("AirTimeTotal", "0", [0.5, 1], [0.5, 1], [0, -40 - BANNER_H], [220, 50], fsize=34, bold=True),
-        label("AirTimeCaption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -78 - BANNER_H], [220, 30], fsize=20, color=[0.8, 0.9, 1],
-              bold=True),
-        obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -140 - BANNER_H], [300, 70]), image([0.1, 0.5, 1, 0.6])],
-            children=[label("AirJump", "0", [0, 0], [1, 1], [0, 0], [0, 0], fsize=44, color=WHITE, bold=True)]),
+        obj("CoinIcon", comps=[rect([1, 1], [1, 1], [coin_icon_x, -44], [coin_icon_w, coin_icon_w]),
+                               image(WHITE, sprite=COIN_PICTURE, preserveAspect=True, raycastTarget=False)]),
+        # The one air-time readout, top centre below the banner, shown while
+        # airborne: this jump large, the level's total under it (its text is
+        # the level's air time that the reward reads, so it stays a number).
+        obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -70 - BANNER_H], [260, 120]),
+                                                 image([0.1, 0.5, 1, 0.6], raycastTarget=False)], children=[
+            label("Caption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -16], [240, 26], fsize=18, color=[0.85, 0.93, 1], bold=True),
+            label("AirJump", "0", [0.5, 0.5], [0.5, 0.5], [0, 6], [240, 54], fsize=44, color=WHITE, bold=True),
+            label("TotalCaption", "LEVEL", [0.5, 0], [0.5, 0], [-50, 18], [100, 28], fsize=18, color=[0.85, 0.93, 1],
+                  align="MiddleRight", bold=True),
+            label("AirTimeTotal", "0", [0.5, 0], [0.5, 0], [40, 18], [120, 28], fsize=22, color=GOLD, align="MiddleLeft",
+                  bold=True)]),
+        # The speedometer, bottom centre between the steering and the pedals.
+        obj("Speedometer", comps=[rect([0.5, 0], [0.5, 0], [0, 58], [190, 92]), image(HUD_PLATE, raycastTarget=False),
+                                  {"type": "Speedometer", "speedText": ref("Canvas/HUD/Speedometer/Value")}], children=[
+            label("Value", "0", [0.5, 0.5], [0.5, 0.5], [0, 10], [180, 60], fsize=52, color=WHITE, bold=True),
+            label("Unit", "KM/H", [0.5, 0], [0.5, 0], [0, 16], [180, 24], fsize=18, color=[0.8, 0.9, 1], bold=True)]),
         obj("PauseButton", comps=[rect([1, 1], [1, 1], [-44, -44], [64, 64]), image([1, 1, 1, 0.85]),
                                   {"type": "Button", "onClick": gc_call("PauseButtonPressed")}], children=[
             obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("II", 32, DARK, bold=True)])]),
@@ -1240,7 +1256,7 @@ def write_scene():
     start_area = obj("StartArea", active=False, children=[
         obj("Banner", pos=[0, 0, 14], comps=[model("props/finish_gate.glb", color=[0.3, 0.8, 1])]),
         obj("Label", pos=[0, 8.6, 13.4], rot=[0, 180, 0], comps=[
-            {"type": "Text3D", "text": "START", "fontSize": 64, "characterSize": 0.06, "anchor": 4, "color": r(WHITE)}])])
+            {"type": "Text3D", "text": "START", "fontSize": 64, "characterSize": 0.06, "anchor": 4, "color": r(WHITE)}, {"type": "ZoneLabel"}])])
 
     objects = [
         obj("Main Camera", tag="MainCamera", pos=[0, 4, -8], comps=[
@@ -1279,7 +1295,7 @@ def write_scene():
             {"type": "AdCaller"},
             {"type": "GameController", "coinCounter": ref("Canvas/HUD/CoinCounter"), "nosBar": ref("Canvas/HUD/NosBar"),
              "heart_1": ref("Canvas/HUD/Heart1"), "heart_2": ref("Canvas/HUD/Heart2"), "heart_3": ref("Canvas/HUD/Heart3"),
-             "startText": ref("Canvas/RespawnPanel/Card/Countdown"), "TimeInAir": ref("Canvas/HUD/AirTimeTotal"),
+             "startText": ref("Canvas/RespawnPanel/Card/Countdown"), "TimeInAir": ref("Canvas/HUD/AirIndicator/AirTimeTotal"),
              "drivingControls": ref("DrivingCanvas/Controls"), "airTextAnimation": ref("Canvas/HUD/AirIndicator/AirJump"),
              "airImageAnimation": ref("Canvas/HUD/AirIndicator")}]),
         start_area,

@@ -265,11 +265,19 @@ def store_button(name, caption, handler, pos, amin, color):
     return b
 
 
+def with_comp(o, comp):
+    o["components"].append(comp)
+    return o
+
+
 def main_menu_panel():
     w = 460
     more_games = {"type": "MoreGamesButtonHandler", "MoreGamesLink": MORE_GAMES_LINK}
     return panel("MainMenu", active=True, backdrop=False, comps=[back_action(mm("QuitButtonClicked"))], children=[
         native_ad_panel(),
+        # The player's coins, top right.
+        with_comp(coin_box("CoinBox", [-150, -50], (1, 1), "Coins"),
+                  {"type": "CoinBalance", "coinsText": ref(C + "/MainMenu/CoinBox/Coins")}),
         store_button("MoreGames", "MORE GAMES", more_games, [150, 56], (0, 0), PURPLE),
         store_button("RateOnStore", "\u2605 RATE ON STORE", {"type": "RateUsButtonHandler"}, [-150, 56], (1, 0),
                      BLUE),
@@ -287,10 +295,17 @@ def main_menu_panel():
         promotion_ui.small_panel(H, C + "/MainMenu/PromoStrip", (0, 0.5), [110, 40])])
 
 
+# A round gold coin (tools/gen_ui_pictures.py).
+COIN_PICTURE = "ui/coin.png"
+
+
+def coin_picture():
+    return image(WHITE, sprite=COIN_PICTURE, preserveAspect=True, raycastTarget=False)
+
+
 def coin_box(name, pos, amin, label_name):
     return obj(name, comps=[rect(pos, [250, 64], amin), image([0, 0, 0, 0.55])], children=[
-        obj("CoinIcon", comps=[rect([34, 0], [38, 38], (0, 0.5)), image(GOLD)], children=[
-            label("Glyph", "C", [0, 0], [0, 0], fsize=26, color=DARK, amin=(0, 0), amax=(1, 1), bold=True)]),
+        obj("CoinIcon", comps=[rect([34, 0], [40, 40], (0, 0.5)), coin_picture()]),
         label(label_name, "0", [-100, 0], [170, 56], fsize=36, color=GOLD, amin=(1, 0.5), align="MiddleRight",
               bold=True)])
 
@@ -307,7 +322,7 @@ def vehicle_panel(models):
     buy = button("Buy", None, [0, 92], [400, 96], veh("Purchase"), color=ORANGE, amin=bottom, active=False, after=[
         label("Caption", "BUY", [0, 0], [0, 0], fsize=40, color=WHITE, amin=(0, 0), amax=(0.45, 1),
               bold=True),
-        obj("CoinIcon", comps=[rect([-20, 0], [36, 36], CENTRE), image(GOLD)]),
+        obj("CoinIcon", comps=[rect([-20, 0], [40, 40], CENTRE), coin_picture()]),
         label("Price", "0", [-105, 0], [170, 80], fsize=40, color=WHITE, amin=(1, 0.5), align="MiddleRight",
               bold=True),
     ])
@@ -401,11 +416,14 @@ def settings_panel():
                                    "handleRect": ref(ST + "/Card/Volume/Handle")}], children=[
         obj("Fill", comps=[rect([0, 0], [0, 0], (0, 0), (1, 1)), image(GREEN, raycastTarget=False)]),
         obj("Handle", comps=[rect([0, 0], [30, 24], (1, 0), (1, 1)), image(WHITE, raycastTarget=False)])])
-    return panel("Settings", comps=[{"type": "SettingPannel", "volumeSlider": ref(ST + "/Card/Volume")},
+    return panel("Settings", comps=[{"type": "SettingPannel", "volumeSlider": ref(ST + "/Card/Volume"),
+                                     "volumeText": ref(ST + "/Card/VolumeValue")},
                                     back_action(mm("BackFromSettingsPannel"))], children=[
         card("SETTINGS", [740, 560], children=[
             label("VolumeCaption", "VOLUME", [0, 130], [540, 40], fsize=28, bold=True),
             slider,
+            # The chosen volume, right of the slider.
+            label("VolumeValue", "100%", [325, 70], [100, 40], fsize=26, color=YELLOW, bold=True),
             label("QualityCaption", "GRAPHICS QUALITY", [0, -10], [540, 40], fsize=28, bold=True),
             button("Low", "LOW", [-210, -90], [190, 72], sp("SetLow")),
             button("Medium", "MEDIUM", [0, -90], [190, 72], sp("SetMedium")),

@@ -1,3 +1,4 @@
+#include "menus/coin_balance.h"
 #include "menus/level_selection_handler.h"
 #include "menus/main_menu_controller.h"
 #include "menus/menu_autoplay.h"
@@ -21,6 +22,7 @@ void registerMenusTypes() {
   r.add<PausePannelSettings>("PausePannelSettings");
   r.add<menus::MenuAutoplay>("MenuAutoplay");
   r.add<menus::PanelSwitch>("PanelSwitch");
+  r.add<CoinBalance>("CoinBalance");
 }
 
 }  // namespace menus

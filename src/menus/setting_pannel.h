@@ -3,6 +3,8 @@
 // and three buttons for the graphics quality (low, medium, high). Both
 // choices are stored (flow/stored_settings.h) and applied at once. PausePannelSettings is the play
 // scene's settings marker; it has no fields and no operations.
+#include <string>
+
 #include "flow/stored_settings.h"
 #include "platform/core/claim.h"
 #include "platform/core/engine.h"
@@ -15,6 +17,13 @@ class SettingPannel : public sl::Behaviour {
   static SettingPannel* Instance() { return instance.get(); }
 
   sl::Ref<sl::ui::Slider> volumeSlider;
+  // Shows the chosen volume in percent beside the slider ("80%").
+  sl::Ref<sl::ui::Text> volumeText;
+  // Played at the new volume when the slider moves, at most once every
+  // `previewInterval` real seconds while it is dragged, so a change is heard
+  // at once even where no music plays.
+  std::string previewSound = "ButtonClick";
+  float previewInterval = 0.15f;
 
   // Quality indices this panel offers.
   static constexpr int kLow = flow::settings::kLow, kMedium = flow::settings::kMedium, kHigh = flow::settings::kHigh;
@@ -37,6 +46,8 @@ class SettingPannel : public sl::Behaviour {
 
  private:
   void setQuality(int q);
+  void showVolume(float v);
+  double lastPreview_ = -1e9;
 };
 
 class PausePannelSettings : public sl::Behaviour {};

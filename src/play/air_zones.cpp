@@ -2,19 +2,12 @@
 
 #include "play/platform_port.h"
 #include "play/registries.h"
+#include "play/time_scale.h"
 #include "play/vehicle_probes.h"
 
 using play::platform;
 
-namespace {
-constexpr float kNormalStep = 0.02f;
-
-void setSlowMotion(float scale) {
-  sl::Time& t = sl::gameTime();
-  t.scale = scale;
-  t.stepLength = scale * kNormalStep;
-}
-}  // namespace
+using play::setSlowMotion;
 
 void AirTime::onPhysicsStep() { play::probeAir(transform(), kProbeLength); }
 

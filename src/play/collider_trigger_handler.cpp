@@ -7,14 +7,13 @@
 #include "play/platform_port.h"
 #include "play/progress.h"
 #include "play/registries.h"
+#include "play/time_scale.h"
 #include "play/vehicle_probes.h"
 
 using sl::Object;
 using play::platform;
 
 namespace {
-
-constexpr float kNormalStep = 0.02f;  // physics step length at time scale 1
 
 sl::Color lerpColor(sl::Color a, sl::Color b, float t) {
   return {sl::lerpf(a.r, b.r, t), sl::lerpf(a.g, b.g, t), sl::lerpf(a.b, b.b, t), sl::lerpf(a.a, b.a, t)};
@@ -78,9 +77,7 @@ void ColliderTriggerHandler::triggerEntered(Object& other) {
     collectCoin(other);
   } else if (tag == "Paachute") {
     isSlowmoActive = true;
-    sl::Time& t = sl::gameTime();
-    t.scale = slowmoValue;
-    t.stepLength = t.scale * kNormalStep;
+    play::setSlowMotion(slowmoValue);
   } else if (tag == "Respawn") {
     play::storeRespawnPose(other.transform());
   } else if (tag == "NOs") {
@@ -102,9 +99,7 @@ void ColliderTriggerHandler::triggerEntered(Object& other) {
 void ColliderTriggerHandler::triggerExited(Object& other) {
   if (other.tag() != "Paachute") return;
   isSlowmoActive = false;
-  sl::Time& t = sl::gameTime();
-  t.scale = 1;
-  t.stepLength = 1 * kNormalStep;
+  play::restoreNormalTime();
 }
 
 void ColliderTriggerHandler::ExplosionHandler() {

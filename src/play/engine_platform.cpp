@@ -12,6 +12,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/quality.h"
+#include "platform/render/render_system.h"
+#include "platform/render/text3d.h"
 #include "platform/vehicle/follow_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -67,6 +69,20 @@ void EnginePlatform::setFieldOfView(sl::Component& camera, float degrees) {
   as<sl::Camera>(camera).fieldOfView = degrees;
 }
 void EnginePlatform::setQualityLevel(int level) { sl::QualityLevels::global().set(level); }
+std::optional<sl::Vec3> EnginePlatform::mainCameraScreenPoint(sl::Vec3 world) {
+  sl::Camera* cam = sl::Camera::main();
+  if (!cam) return std::nullopt;
+  const sl::Vec3 p = cam->worldToScreen(world);
+  sl::RenderSystem* rs = sl::RenderSystem::current();
+  const float w = rs ? static_cast<float>(rs->width()) : 1280.0f, h = rs ? static_cast<float>(rs->height()) : 720.0f;
+  return sl::Vec3{p.x / w, p.y / h, p.z};
+}
+void EnginePlatform::setWorldTextOpacity(sl::Object& o, float opacity) {
+  if (auto* t = o.getComponent<sl::Text3D>()) {
+    t->color.a = opacity;
+    t->setEnabled(opacity > 0);
+  }
+}
 
 sl::Component* EnginePlatform::findFollowCamera() { return sl::engine().findFirst<sl::FollowCamera>(); }
 void EnginePlatform::setFollowHeight(sl::Component& c, float height) { as<sl::FollowCamera>(c).followHeight = height; }

@@ -28,6 +28,8 @@ class EnginePlatform : public Platform {
   float fieldOfView(sl::Component& camera) override;
   void setFieldOfView(sl::Component& camera, float degrees) override;
   void setQualityLevel(int level) override;
+  std::optional<sl::Vec3> mainCameraScreenPoint(sl::Vec3 world) override;
+  void setWorldTextOpacity(sl::Object& o, float opacity) override;
 
   sl::Component* findFollowCamera() override;
   void setFollowHeight(sl::Component& followCamera, float height) override;

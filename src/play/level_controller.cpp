@@ -8,6 +8,7 @@
 #include "play/platform_port.h"
 #include "play/progress.h"
 #include "play/registries.h"
+#include "play/time_scale.h"
 
 namespace {
 
@@ -56,6 +57,17 @@ bool LevelController::CheckIfLevelFailed() {
 }
 
 void LevelController::LevelWin() {
+  // Every win ends the level's air clock, whichever starter called it: the
+  // finish volume and the explosion do not pass the guarded check, and a car
+  // held still in the air after the finish would otherwise keep counting.
+  // Normal time comes back too: a car held inside a slow-motion zone never
+  // leaves it, and the panels and their counter must not run at a quarter
+  // of their pace.
+  if (GameStateHandler* g = GameStateHandler::Instance()) {
+    g->isGameWin = true;
+    g->isPlayerInAir = false;
+  }
+  play::restoreNormalTime();
   if (wonReward_) {
     // A second win (the finish volume entered again) pays nothing more; the
     // unlock rule applies as ever, and cannot unlock twice.
@@ -107,6 +119,9 @@ sl::Routine LevelController::failRoutine() {
     invoke("PlayerKinematicFalse", 1.5f);
     co_return;
   }
+  // The third failure takes the last heart: the offer and the failed panel
+  // after it say the hearts are gone, and no heart stays drawn beside them.
+  if (game && game->heartImage > 0) game->heartImage = 0;
   UiObjectsContainer* ui = UiObjectsContainer::Instance();
   if (ui) play::setShown(ui->respawnPanel.get(), true);
   // A revive bought on the offer (a rewarded video) gives the hearts back and

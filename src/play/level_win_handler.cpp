@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -18,8 +19,15 @@ void show(const sl::Ref<sl::ui::Text>& label, double value) {
   if (sl::ui::Text* t = label.get()) t->setText(play::wholeText(value));
 }
 
-// One pause of the counter: twice the frame time read when the wait begins.
-sl::RoutineWait counterPause() { return sl::waitSeconds(2.0f * sl::gameTime().frameDelta); }
+// One pause of the counter: two frames. (Twice the frame time read when the
+// wait began is the same at a steady frame rate, but a window's frames are
+// not steady: a wait begun in a long frame - a hitch, the panel's own first
+// frame, a frame clamped at a third of a second - lasted that long again over
+// the short frames after it, and the rows stood still meanwhile.)
+sl::RoutineWait counterPause() {
+  const std::uint64_t until = sl::gameTime().frameCount + 2;
+  return sl::waitUntil([until] { return sl::gameTime().frameCount >= until; });
+}
 
 }  // namespace
 

@@ -72,6 +72,12 @@ class Platform : public flow::Port<Platform> {
   virtual void setFieldOfView(sl::Component& camera, float degrees) {}
   // The engine's graphics quality level by index.
   virtual void setQualityLevel(int level) {}
+  // Where a world point shows on the screen through the main camera: x, y
+  // as fractions of the screen from its top-left corner, z the distance in
+  // front of the camera (negative behind it). None without a main camera.
+  virtual std::optional<sl::Vec3> mainCameraScreenPoint(sl::Vec3 world) { return std::nullopt; }
+  // The opacity (0..1) of the 3D text on an object.
+  virtual void setWorldTextOpacity(sl::Object& o, float opacity) {}
 
   // ---- vehicle package ------------------------------------------------
   virtual sl::Component* findFollowCamera() { return nullptr; }

@@ -2,6 +2,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui_types.h"
 #include "play/game_controller.h"
+#include "play/hud_readouts.h"
 #include "play/level_controller.h"
 #include "play/level_starters.h"
 #include "play/level_win_handler.h"
@@ -24,6 +25,8 @@ void registerPlayFlowTypes() {
   r.add<LevelFailCollider>("LevelFailCollider");
   r.add<FinishpointMegaRamp>("FinishpointMegaRamp");
   r.add<LevelWinHandler>("LevelWinHandler");
+  r.add<Speedometer>("Speedometer");
+  r.add<ZoneLabel>("ZoneLabel");
 }
 
 }  // namespace play

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that content/ holds exactly what the content generators write.
 
-Runs scripts/gen_content.py, scripts/gen_menu.py, tools/gen_icons.py and scripts/gen_ads.py into a temporary
+Runs scripts/gen_content.py, scripts/gen_menu.py, tools/gen_icons.py, tools/gen_ui_pictures.py and
+scripts/gen_ads.py into a temporary
 folder and compares every file they write, byte for byte, with the committed
 one; a file the generators write that is not committed, or a committed scene
 or template that no generator writes any more, fails the check too. So a hand
@@ -24,11 +25,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(REPO, "content")
 # In the order they must run (the menu's showroom reads the vehicle templates).
-GENERATORS = ["scripts/gen_content.py", "scripts/gen_menu.py", "tools/gen_icons.py", "scripts/gen_ads.py",
+GENERATORS = ["scripts/gen_content.py", "scripts/gen_menu.py", "tools/gen_icons.py", "tools/gen_ui_pictures.py",
+              "scripts/gen_ads.py",
               "scripts/gen_services.py"]
 # Folders that hold nothing but generated JSON.
-GENERATED_ONLY = ["scenes", "templates", "icons", "ads", "services"]
+GENERATED_ONLY = ["scenes", "templates", "icons", "ui", "ads", "services"]
 REGENERATE = ("python3 scripts/gen_content.py && python3 scripts/gen_menu.py && python3 tools/gen_icons.py"
+              " && python3 tools/gen_ui_pictures.py"
               " && python3 scripts/gen_ads.py && python3 scripts/gen_services.py")
 
 

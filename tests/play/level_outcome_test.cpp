@@ -61,7 +61,8 @@ TEST_F(Outcome, ThreeFallsCostTwoHeartsThenOfferARespawnAndStartCountingAgain) {
   EXPECT_TRUE(shown("Canvas/Driving"));
   fail->entered("Player");
   frames(2);
-  EXPECT_EQ(game().heartImage, 1) << "the third fall costs no heart";
+  EXPECT_EQ(game().heartImage, 0) << "the third fall takes the last heart";
+  EXPECT_FALSE(shown("Hud/Heart1"));
   EXPECT_TRUE(shown("Canvas/Respawn"));
   EXPECT_EQ(level()->respawnCount, 0);
   EXPECT_FALSE(shown("Canvas/Driving"));
@@ -79,6 +80,49 @@ TEST_F(Outcome, ThreeFallsCostTwoHeartsThenOfferARespawnAndStartCountingAgain) {
   fail->entered("Player");
   frames(1);
   EXPECT_EQ(game().heartImage, 1) << "after the offer the next two falls cost a heart each";
+}
+
+// What the player sees must agree in every frame: a heart drawn means the
+// level goes on; the respawn offer and the failed panel ("Out of hearts!")
+// come only with no heart drawn. Walked through falls, the offer running
+// out, and a revive bought on a second offer.
+TEST_F(Outcome, HeartsTheOfferAndTheFailedPanelAgreeInEveryFrame) {
+  start(0, 0);
+  frames(1);
+  int checked = 0;
+  auto heartsDrawn = [&] { return int(shown("Hud/Heart1")) + int(shown("Hud/Heart2")) + int(shown("Hud/Heart3")); };
+  auto check = [&](int n, const char* when) {
+    for (int i = 0; i < n; ++i) {
+      frames(1);
+      const bool offer = shown("Canvas/Respawn"), failed = shown("Canvas/Fail");
+      ASSERT_FALSE(offer && failed) << when;
+      if (offer || failed) ASSERT_EQ(heartsDrawn(), 0) << when << (offer ? ": offer" : ": failed panel");
+      else ASSERT_GT(heartsDrawn(), 0) << when;
+      ++checked;
+    }
+  };
+  check(5, "driving");
+  level()->LevelFail();
+  check(30, "after the first fall");
+  EXPECT_EQ(heartsDrawn(), 2);
+  level()->LevelFail();
+  check(30, "after the second fall");
+  EXPECT_EQ(heartsDrawn(), 1);
+  level()->LevelFail();
+  check(60 * 4, "the offer running out");
+  EXPECT_TRUE(shown("Canvas/Fail"));
+  // A revive bought on the failed level's offer puts three hearts back with the car.
+  start(0, 0);
+  frames(1);
+  for (int i = 0; i < 3; ++i) level()->LevelFail();
+  check(30, "the offer");
+  ASSERT_TRUE(shown("Canvas/Respawn"));
+  game().RespawnPlayerPosition();
+  game().heartImage = 3;
+  game().timeLeft = 5;
+  check(60 * 2, "after the revive");
+  EXPECT_EQ(heartsDrawn(), 3);
+  EXPECT_GT(checked, 400);
 }
 
 TEST_F(Outcome, RespawnOfferCountsDownThenShowsTheFailedPanelWithGameOver) {

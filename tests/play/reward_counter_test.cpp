@@ -1,4 +1,6 @@
 // The level-complete panel's counting reward, and the reward stored at the win.
+#include "play/air_zones.h"
+#include "play/level_starters.h"
 #include "play/level_win_handler.h"
 #include "play_fixture.h"
 
@@ -162,6 +164,74 @@ INSTANTIATE_TEST_SUITE_P(
         Limit{5, 0, 20, 2147483647, "1e30", 2147483647, "2147483647"},
         // A negative reward from the level's data is refused and pays 0.
         Limit{100, 4, -20, -1000, "0", 100, "0"}));
+
+// A windowed run: the car crosses the finish in the air over a slow-motion
+// zone and is held there (kinematic) by the win, and the frames are uneven
+// (a long frame now and then). The air clock must stop at the win, normal
+// time must come back, and the panel must count in the same number of frames
+// as at a steady frame rate.
+struct Pace { const char* name; int hitchEvery; };
+void PrintTo(const Pace& p, std::ostream* os) { *os << p.name; }
+// No ground anywhere: the car is in the air wherever it is.
+struct NoGround : RecordingPlatform {
+  using RecordingPlatform::RecordingPlatform;
+  bool raycastDown(sl::Vec3, float) override { return false; }
+};
+class WindowedWin : public RewardCounter, public ::testing::WithParamInterface<Pace> {
+ protected:
+  void SetUp() override {
+    RewardCounter::SetUp();
+    sl::TypeRegistry::global().add<AirTime>("AirTime");
+    sl::TypeRegistry::global().add<SlowMo>("SlowMo");
+    Platform::install(&noGround);
+  }
+  NoGround noGround{rec};
+  double frameTime(long long i) const {
+    const int every = GetParam().hitchEvery;
+    return every > 0 && i % every == 0 ? 1.0 / 3.0 : 1.0 / 60.0;
+  }
+};
+
+TEST_P(WindowedWin, AirClockStopsAtTheFinishAndThePanelCountsInStepWithTheFrames) {
+  start(2, 0);
+  frames(1);
+  sl::Object* car = find("Car");
+  ASSERT_NE(car, nullptr);
+  car->addComponent<AirTime>();
+  state().enemiesKilled = 10;
+  frames(30);
+  ASSERT_GT(game().levelTimer, 0.0f) << "the air clock runs before the finish";
+  engine.createObject("Zone")->addComponent<SlowMo>()->triggerEntered(*car);
+  ASSERT_FLOAT_EQ(engine.time().scale, 0.25f);
+  find("Level/Finish")->getComponent<WinTrigger>()->entered("Player");
+  long long i = 0;
+  while (!level()->wonReward() && i < 10000) engine.frame(frameTime(++i));
+  ASSERT_NE(level()->wonReward(), nullptr);
+  const float airAtWin = game().levelTimer;
+  const std::string airTextAtWin = label("Hud/TimeInAir");
+  EXPECT_FLOAT_EQ(engine.time().scale, 1.0f) << "the win brings normal time back";
+  EXPECT_FLOAT_EQ(engine.time().stepLength, 0.02f);
+
+  auto* counter = find("Canvas/Win")->getComponent<LevelWinHandler>();
+  double untilPanel = 0;
+  while (!shown("Canvas/Win") && i < 20000) untilPanel += (engine.frame(frameTime(++i)), frameTime(i));
+  EXPECT_LT(untilPanel, 2.0) << "the panel came " << untilPanel << " s after the win";
+  int countingFrames = 0;
+  while (!counter->counted && countingFrames < 5000) {
+    engine.frame(frameTime(++i));
+    ++countingFrames;
+  }
+  ASSERT_TRUE(counter->counted);
+  // 10 pickup pauses, then about five per line: two frames each, whatever the frame times.
+  EXPECT_LE(countingFrames, 2 * (10 + 4 * 6) + 2) << "the rows stood still";
+  frames(120);
+  EXPECT_FLOAT_EQ(game().levelTimer, airAtWin) << "the air time counted on after the finish";
+  EXPECT_EQ(label("Hud/TimeInAir"), airTextAtWin);
+  EXPECT_FALSE(state().isPlayerInAir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, WindowedWin, ::testing::Values(Pace{"Steady", 0}, Pace{"LongFrameEvery4th", 4}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RewardCounter, NegativeRewardsAreRefusedWithAnErrorLine) {
   levelReward = -1000;

@@ -115,7 +115,7 @@ TEST(ReviveVideo, WatchedToTheEndTheCarIsBackAtItsCheckpointWithThreeHeartsAndAF
   ASSERT_EQ(r.replies["scene"]["value"]["name"], "GamePlay") << r.out;
   EXPECT_EQ(r.replies["hearts1"]["value"], 2);
   EXPECT_EQ(r.replies["hearts2"]["value"], 1);
-  EXPECT_EQ(r.replies["hearts3"]["value"], 1);
+  EXPECT_EQ(r.replies["hearts3"]["value"], 0) << "the third fall takes the last heart";
   ASSERT_EQ(r.replies["offer"]["value"], true) << "the third fall showed no respawn offer";
   ASSERT_EQ(r.replies["watch"]["ok"], true) << r.replies["watch"];
   EXPECT_EQ(r.replies["adShown"]["value"], true) << "no video in front";
@@ -138,7 +138,7 @@ TEST(ReviveVideo, ClosedEarlyNothingIsGrantedAndTheOfferRunsOut) {
   ASSERT_EQ(r.exitCode, 0) << r.out;
   ASSERT_EQ(r.replies["offer"]["value"], true);
   EXPECT_EQ(r.replies["adShown"]["value"], true);
-  EXPECT_EQ(r.replies["heartsAfter"]["value"], 1);
+  EXPECT_EQ(r.replies["heartsAfter"]["value"], 0) << "no heart comes back without the video";
   EXPECT_LT(r.replies["timeLeft"]["value"].get<double>(), 3.0);
   EXPECT_EQ(r.replies["failed"]["value"], true) << "the offer did not run out into the failed panel";
   EXPECT_FALSE(logged(r.replies["log"], "Reward Received"));
