@@ -18,7 +18,9 @@ import os
 import random
 
 from content_common import Helpers, call, output_root, ref
+import effects_content
 import promotion_ui
+import vehicle_roster
 
 ROOT = output_root("Writes the play scene, its template lists and templates.")
 G = 9.81
@@ -104,6 +106,7 @@ CONTROLLER = "Level"  # level templates' root name
 
 
 def write_props():
+    effects_content.write_templates(H, write)
     # Coins spin up over the first second and a half (the curve is degrees
     # per frame) and bob; nitro bottles turn at a steady rate.
     write("templates/props/coin", obj("Coin", tag="Coin", comps=[
@@ -157,47 +160,45 @@ def write_props():
 
 # ---------------------------------------------------------------- vehicles
 
-# The rider of the quad: a rig of joints whose feet rest on the foot pegs and
-# whose hands hold the handlebar grips (limb goals set each frame by
+# The rider of a quad or bike: a rig of joints whose feet rest on the foot
+# pegs and whose hands hold the handlebar grips (limb goals set each frame by
 # HandsHandling). Positions are in the vehicle body's space (origin on the
-# ground, +z forward); the grips are the ends of the quad's handlebar.
-RIDER_SEAT = [0, 0.9, -0.15]
-RIDER_TARGETS = [("PegL", [-0.56, 0.47, 0.02]), ("PegR", [0.56, 0.47, 0.02]),
-                 ("GripL", [-0.36, 1.0, 0.45]), ("GripR", [0.36, 1.0, 0.45])]
-SUIT = [0.15, 0.3, 0.85]
+# ground, +z forward); each vehicle's seat, pegs and grips are in its roster
+# entry (vehicle_roster.py).
 BOOTS = [0.1, 0.1, 0.12]
 
 
-def rider_targets():
-    return [obj(n, pos=p) for n, p in RIDER_TARGETS]
+def rider_targets(layout):
+    return [obj(n, pos=p) for n, p in layout["targets"]]
 
 
-def rider_rig(vehicle_name):
+def rider_rig(vehicle_name, layout):
     rider = vehicle_name + "/Body/Rider"
     body = vehicle_name + "/Body"
+    suit = layout["suit"]
 
     def leg(side, x):
         # Hip -> knee along +z (the thigh lies forward on the seat), knee -> foot down.
         return obj("Hip" + side, pos=[x, 0, 0], comps=[], children=[
-            obj("Thigh", pos=[0, 0, 0.2], comps=[mesh("box", [0.17, 0.17, 0.44], color=SUIT)]),
+            obj("Thigh", pos=[0, 0, 0.2], comps=[mesh("box", [0.17, 0.17, 0.44], color=suit)]),
             obj("Knee" + side, pos=[0, 0, 0.4], children=[
-                obj("Shin", pos=[0, -0.2, 0], comps=[mesh("box", [0.14, 0.42, 0.14], color=SUIT)]),
+                obj("Shin", pos=[0, -0.2, 0], comps=[mesh("box", [0.14, 0.42, 0.14], color=suit)]),
                 obj("Foot" + side, pos=[0, -0.4, 0], children=[
                     obj("Boot", pos=[0, -0.02, 0.05], comps=[mesh("box", [0.13, 0.1, 0.26], color=BOOTS)])])])])
 
     def arm(side, x):
         # Shoulder -> elbow -> hand along each joint's own +z, pointing forward and down.
         return obj("Shoulder" + side, pos=[x, 0.58, 0.26], rot=[45, 0, 0], children=[
-            obj("UpperArm", pos=[0, 0, 0.17], comps=[mesh("box", [0.12, 0.12, 0.36], color=SUIT)]),
+            obj("UpperArm", pos=[0, 0, 0.17], comps=[mesh("box", [0.12, 0.12, 0.36], color=suit)]),
             obj("Elbow" + side, pos=[0, 0, 0.34], rot=[-25, 0, 0], children=[
-                obj("Forearm", pos=[0, 0, 0.16], comps=[mesh("box", [0.11, 0.11, 0.34], color=SUIT)]),
+                obj("Forearm", pos=[0, 0, 0.16], comps=[mesh("box", [0.11, 0.11, 0.34], color=suit)]),
                 obj("Hand" + side, pos=[0, 0, 0.33], children=[
                     obj("Glove", pos=[0, 0, 0.04], comps=[mesh("box", [0.1, 0.1, 0.11], color=BOOTS)])])])])
 
     def chain(*names):
         return [ref(rider + "/" + n) for n in names]
 
-    return obj("Rider", pos=RIDER_SEAT, comps=[
+    return obj("Rider", pos=layout["seat"], comps=[
         {"type": "Animator", "clips": [
             {"name": "Lean", "loop": True, "curves": {"euler.x": [[0, -4], [0.6, 6], [1.2, -4]]}}],
          "startClip": "Lean",
@@ -207,22 +208,25 @@ def rider_rig(vehicle_name):
          "rightArm": chain("ShoulderR", "ShoulderR/ElbowR", "ShoulderR/ElbowR/HandR")},
         {"type": "HandsHandling", "leftFootObj": ref(body + "/PegL"), "rightFootobj": ref(body + "/PegR"),
          "lefthandPos": ref(body + "/GripL"), "rightHandPos": ref(body + "/GripR")}], children=[
-        obj("Torso", pos=[0, 0.36, 0.1], rot=[20, 0, 0], comps=[mesh("box", [0.46, 0.7, 0.3], color=SUIT)]),
+        obj("Torso", pos=[0, 0.36, 0.1], rot=[20, 0, 0], comps=[mesh("box", [0.46, 0.7, 0.3], color=suit)]),
         obj("Head", pos=[0, 0.92, 0.3], comps=[mesh("sphere", [0.34, 0.34, 0.34], color=[0.95, 0.95, 0.95])]),
         leg("L", -0.13), leg("R", 0.13), arm("L", -0.24), arm("R", 0.24)])
 
 
-def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike_quad=False, extra=None,
-            root_h=0.7, chassis=(1.8, 0.9, 4.2), wheels=(0.85, 1.3, 0.36), mass=1200, engine=3200,
-            max_kmh=126, air_value=2.2, air_time=False):
-    """A drivable vehicle. Child 0 is the coin-pickup effect."""
-    ht, hb, wr = wheels
+def vehicle(v, nitro_fov=(62, 80), extra=None):
+    """A drivable vehicle from its roster entry. Child 0 is the coin-pickup effect."""
+    path, name, body_model = vehicle_roster.template_path(v), v["obj"], v["model"]
+    cam, root_h, chassis = v["cam"], v["root_h"], v["chassis"]
+    air_value, air_time = v.get("air_value", 2.2), v.get("air_time", False)
+    layout = v.get("rider")
+    bike_quad = layout is not None
+    ht, hb, wr = v["wheels"]
     # Wheel centre at rest sits at (wr - root_h); the suspension sags ~0.12 m.
     rest = 0.6
     wheel_height = (wr - root_h) + rest - 0.12
     cw, ch, cl = chassis
     body_y = -root_h
-    rider = rider_rig(name) if bike_quad else None
+    rider = rider_rig(name, layout) if bike_quad else None
 
     def rider_copy(suffix, dark):
         """The rider under Body, or its wreck copy under DestroyedBody (dark,
@@ -243,14 +247,19 @@ def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike
                 for ch_ in o.get("children", []):
                     darken(ch_)
             darken(c)
-        return [c] + rider_targets()
+        return [c] + rider_targets(layout)
 
     comps = [
-        {"type": "RigidBody", "mass": mass, "drag": 0.0, "angularDrag": 0.4, "friction": 0.6},
+        {"type": "RigidBody", "mass": v["mass"], "drag": 0.0, "angularDrag": 0.4, "friction": 0.6},
         box([cw, ch, cl], center=[0, -root_h + 0.35 + ch / 2, 0]),
         {"type": "VehicleController", "halfTrack": ht, "wheelHeight": round(wheel_height, 3), "halfBase": hb,
-         "wheelRadius": wr, "suspensionRestLength": rest, "engineForce": engine, "maxSpeed": max_kmh,
-         "maxSteerAngle": 32, "highSpeedSteerAngle": 9, "minimumFov": 58, "maximumFov": 74, "targetFov": 60},
+         "wheelRadius": wr, "suspensionRestLength": rest,
+         "suspensionStiffness": v["spring"][0], "compressionDamping": v["spring"][1],
+         "relaxationDamping": v["spring"][2], "suspensionTravel": v["spring"][3],
+         "frictionSlip": v["grip"], "gripRelaxation": v["relax"],
+         "engineForce": v["engine"], "maxSpeed": v["top"],
+         "maxSteerAngle": v["steer"][0], "highSpeedSteerAngle": v["steer"][1],
+         "minimumFov": 58, "maximumFov": 74, "targetFov": 60},
         {"type": "ColliderTriggerHandler", "destoyedBody": ref(name + "/DestroyedBody"),
          "simpleBody": ref(name + "/Body"), "airValue": air_value, "isPlayerBikeQuad": bike_quad,
          "vehicleCameraDistance": cam[0], "vehicleCameraHeight": cam[1]},
@@ -264,6 +273,8 @@ def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike
         comps.append({"type": "AirTime"})
     if extra:
         comps.extend(extra)
+    fx_comps, fx_child = effects_content.car_parts(H, name)
+    comps.extend(fx_comps)
     children = [
         obj("CoinEffect", pos=[0, 1.0, 0], comps=[particles(GOLD, [1, 1, 0.6, 0], rate=0, burst=24, lifetime=0.6,
                                                               speed=5, looping=False, spread=180, duration=0.6)]),
@@ -276,30 +287,22 @@ def vehicle(path, name, body_model, kind, nitro_fov=(62, 80), cam=(7, 2.8), bike
                                                                lifetime=2.0, speed=2, play=True, spread=20, gravity=-1,
                                                                size=(1.0, 2.5))])]),
         obj("NosParticles", pos=[0, body_y + 0.5, -cl / 2], children=[
-            obj("ExhaustL", pos=[-0.35, 0, 0], rot=[0, 180, 0], comps=[particles([0.3, 0.7, 1], [1, 0.3, 0.1, 0], rate=70, lifetime=0.3, speed=7, spread=8, size=(0.45, 0.1))]),
-            obj("ExhaustR", pos=[0.35, 0, 0], rot=[0, 180, 0], comps=[particles([0.3, 0.7, 1], [1, 0.3, 0.1, 0], rate=70, lifetime=0.3, speed=7, spread=8, size=(0.45, 0.1))])]),
+            obj("ExhaustL", pos=[-0.35, 0, 0], rot=[0, 180, 0], comps=[effects_content.nitro_flame(-0.35)]),
+            obj("ExhaustR", pos=[0.35, 0, 0], rot=[0, 180, 0], comps=[effects_content.nitro_flame(0.35)])]),
         obj("Parachute", pos=[0, 2.6, -cl / 2 - 1.5], active=False, children=[
             obj("Canopy", pos=[0, 2.2, -1.5], comps=[mesh("sphere", [4.5, 2.2, 4.5], color=[1, 0.3, 0.2])]),
             obj("Lines", pos=[0, 0.9, -0.8], rot=[-35, 0, 0], comps=[mesh("box", [0.05, 2.4, 0.05], color=WHITE)])]),
+        fx_child,
     ]
     write(path, obj(name, tag="Player", comps=comps, children=children))
 
 
 def write_vehicles():
-    vehicle("templates/vehicles/car_sport", "CarSport", body_model="vehicles/sport.glb", kind="car")
-    vehicle("templates/vehicles/truck_monster", "TruckMonster", body_model="vehicles/monster_truck.glb", kind="truck", cam=(8.5, 3.4),
-            chassis=(2.4, 1.2, 4.4), wheels=(1.2, 1.55, 0.8), root_h=1.0, mass=1900, engine=5200,
-            max_kmh=118, air_value=3.8, air_time=True)
-    vehicle("templates/vehicles/quad_rider", "QuadRider", body_model="vehicles/quad.glb", kind="quad", cam=(6, 2.4), bike_quad=True,
-            chassis=(1.2, 0.6, 1.9), wheels=(0.62, 0.72, 0.32), root_h=0.6, mass=450, engine=1300,
-            max_kmh=120, air_value=2.0)
-    vehicle("templates/vehicles/buggy", "Buggy", body_model="vehicles/buggy.glb", kind="buggy", cam=(7, 2.8),
-            chassis=(1.9, 0.8, 3.6), wheels=(0.95, 1.22, 0.45), root_h=0.75, mass=1000, engine=2900,
-            max_kmh=128, air_value=2.2)
+    for v in vehicle_roster.VEHICLES:
+        vehicle(v)
 
 
-VEHICLES = ["templates/vehicles/car_sport", "templates/vehicles/truck_monster",
-            "templates/vehicles/quad_rider", "templates/vehicles/buggy"]
+VEHICLES = [vehicle_roster.template_path(v) for v in vehicle_roster.VEHICLES]
 
 # ---------------------------------------------------------------- scenery
 
@@ -1263,9 +1266,8 @@ def write_scene():
             {"type": "Camera", "depth": 0, "fieldOfView": 60, "farClip": 1500},
             {"type": "FollowCamera", "targetTag": "Player", "followHeight": 2.8, "followDistance": 7, "damping": 4,
              "lookHeight": 1},
-            {"type": "ChaseCameraView", "targetTag": "Player"}], children=[
-            obj("SpeedLines", pos=[0, 0, 6], comps=[particles([1, 1, 1, 0.8], [1, 1, 1, 0], rate=80, lifetime=0.3, speed=-25,
-                                                                spread=50, size=(0.08, 0.02))])]),
+            {"type": "ChaseCameraView", "targetTag": "Player"}] + effects_content.main_camera_parts(), children=[
+            obj("SpeedLines", pos=[0, 0, 6], comps=[effects_content.speed_lines()])]),
         *intro_shots(),
         obj("ProgressCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[
             {"type": "Camera", "depth": 1, "fieldOfView": 50, "farClip": 600, "clearMode": 1,

@@ -23,6 +23,7 @@ import os
 
 from content_common import CONTENT, Helpers, call, output_root, ref
 import promotion_ui
+import vehicle_roster
 
 ROOT = output_root("Writes the menu scene and the scene list.")
 H = Helpers(ROOT, keep_ints=True)
@@ -50,13 +51,18 @@ NAVY = [0.05, 0.08, 0.2, 1]
 
 # ---------------------------------------------------------------- tuning (scene data)
 
-# Prices in coins by vehicle index; vehicle 0 is free. A level pays about
-# 1000 coins, so the second vehicle is three good runs away.
-PRICES = [0, 3000, 6000, 10000]
+# Prices in coins by vehicle index (vehicle_roster.py); vehicle 0 is free.
+# A level pays about 1000 coins, so the second vehicle is a few good runs
+# away, and the price rises with what the vehicle can do.
+PRICES = [v["price"] for v in vehicle_roster.VEHICLES]
 
 
 def price(i):
     return PRICES[i] if i < len(PRICES) else PRICES[-1] + 5000 * (i - len(PRICES) + 1)
+
+
+def vehicle_name(i):
+    return vehicle_roster.VEHICLES[i]["name"] if i < len(vehicle_roster.VEHICLES) else "VEHICLE %d" % (i + 1)
 
 
 # Wins (TotalLevelsPlayed) that open the lockable mode entries 0..3; the
@@ -82,7 +88,7 @@ LEVELS = 15
 AUTOPLAY_DELAY = 0.6
 
 # Fallback showroom when the template list is missing: the vehicle models.
-FALLBACK_MODELS = ["vehicles/sport.glb", "vehicles/monster_truck.glb", "vehicles/quad.glb", "vehicles/buggy.glb"]
+FALLBACK_MODELS = [v["model"] for v in vehicle_roster.VEHICLES]
 
 # The store's list of the studio's other games, opened by the main menu's
 # "more games" button.
@@ -310,6 +316,31 @@ def coin_box(name, pos, amin, label_name):
               bold=True)])
 
 
+STAT_BARS = [("Speed", "SPEED", "speedBar", ORANGE), ("Acceleration", "ACCELERATION", "accelerationBar", GREEN),
+             ("Handling", "HANDLING", "handlingBar", CYAN)]
+
+
+def stats_card(models):
+    """The card of the vehicle on show, bottom left: its name and three bars
+    that VehicleStatsCard fills from the handling values of its template."""
+    card_path = VS + "/Stats"
+    rows = []
+    for i, (name, caption, _, colour) in enumerate(STAT_BARS):
+        y = 22 - i * 46
+        rows.append(label(name + "Label", caption, [-92, y], [150, 30], fsize=18, color=WHITE, align="MiddleLeft",
+                          bold=True))
+        rows.append(obj(name + "Track", comps=[rect([78, y], [176, 20]), image([1, 1, 1, 0.16])], children=[
+            obj("Fill", comps=[FILL(), image(colour, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]))
+    stats = {"type": "VehicleStatsCard", "showroom": ref(VS),
+             "vehicleTemplates": [{"template": p} for _, _, p in models if p],
+             "vehicleNames": [vehicle_name(i) for i in range(len(models))],
+             "nameText": ref(card_path + "/Name")}
+    for name, _, field, _ in STAT_BARS:
+        stats[field] = ref(card_path + "/" + name + "Track/Fill")
+    return obj("Stats", comps=[rect([200, 150], [360, 220], (0, 0)), image([0, 0, 0, 0.55]), stats], children=[
+        label("Name", "", [0, 76], [330, 50], fsize=34, color=YELLOW, bold=True)] + rows)
+
+
 def vehicle_panel(models):
     bottom = (0.5, 0)
     not_enough = panel("NotEnoughCoins", active=False, comps=[back_action(veh("closeEnoughCoins"))], children=[
@@ -342,6 +373,7 @@ def vehicle_panel(models):
           "sparkParticle": ref("Stage/Spark")}
     return panel("VehicleSelection", backdrop=False,
                  comps=[vs, back_action(veh("BackFromVehicleSelection"))], children=[
+        stats_card(models),
         obj("TitleBar", comps=[rect([0, -50], [560, 76], (0.5, 1)), image([0, 0, 0, 0.5])], children=[
             label("Title", "CHOOSE YOUR RIDE", [0, 0], [0, 0], fsize=44, color=YELLOW, amin=(0, 0), amax=(1, 1),
                   bold=True)]),
@@ -417,7 +449,10 @@ def settings_panel():
         obj("Fill", comps=[rect([0, 0], [0, 0], (0, 0), (1, 1)), image(GREEN, raycastTarget=False)]),
         obj("Handle", comps=[rect([0, 0], [30, 24], (1, 0), (1, 1)), image(WHITE, raycastTarget=False)])])
     return panel("Settings", comps=[{"type": "SettingPannel", "volumeSlider": ref(ST + "/Card/Volume"),
-                                     "volumeText": ref(ST + "/Card/VolumeValue")},
+                                     "volumeText": ref(ST + "/Card/VolumeValue"),
+                                     # The chosen quality's button is green, the others grey.
+                                     "qualityButtons": [ref(ST + "/Card/" + b) for b in ("Low", "Medium", "High")],
+                                     "chosenColor": GREEN, "otherColor": GREY},
                                     back_action(mm("BackFromSettingsPannel"))], children=[
         card("SETTINGS", [740, 560], children=[
             label("VolumeCaption", "VOLUME", [0, 130], [540, 40], fsize=28, bold=True),
@@ -425,9 +460,9 @@ def settings_panel():
             # The chosen volume, right of the slider.
             label("VolumeValue", "100%", [325, 70], [100, 40], fsize=26, color=YELLOW, bold=True),
             label("QualityCaption", "GRAPHICS QUALITY", [0, -10], [540, 40], fsize=28, bold=True),
-            button("Low", "LOW", [-210, -90], [190, 72], sp("SetLow")),
-            button("Medium", "MEDIUM", [0, -90], [190, 72], sp("SetMedium")),
-            button("High", "HIGH", [210, -90], [190, 72], sp("SetHigh")),
+            button("Low", "LOW", [-210, -90], [190, 72], sp("SetLow"), color=GREY),
+            button("Medium", "MEDIUM", [0, -90], [190, 72], sp("SetMedium"), color=GREY),
+            button("High", "HIGH", [210, -90], [190, 72], sp("SetHigh"), color=GREY),
             button("Back", "BACK", [0, -210], [260, 72], mm("BackFromSettingsPannel"), color=GREY)])])
 
 

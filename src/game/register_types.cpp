@@ -2,6 +2,7 @@
 
 #include "ads/ads_types.h"
 #include "cameras/cameras_types.h"
+#include "effects/effects_types.h"
 #include "flow/flow_types.h"
 #include "menus/menus_types.h"
 #include "platform/ads/ads_system.h"
@@ -32,6 +33,7 @@ void registerGameTypes() {
   menus::registerMenusTypes();
   play::registerPlayTypes();
   cameras::registerCamerasTypes();
+  effects::registerEffectsTypes();
   promotion::registerPromotionTypes();
   adsgame::registerAdsTypes();
 }

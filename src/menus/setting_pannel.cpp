@@ -40,6 +40,15 @@ void SettingPannel::showVolume(float v) {
 void SettingPannel::setQuality(int q) {
   setCurrentQualitySettings(q);
   menus::platform().setQualityLevel(q);
+  showChosenQuality(q);
+}
+
+void SettingPannel::showChosenQuality(int q) {
+  for (std::size_t i = 0; i < qualityButtons.size(); ++i) {
+    sl::Object* o = qualityButtons[i].get();
+    if (!o) continue;
+    if (auto* g = o->getComponent<sl::ui::Graphic>()) g->color = static_cast<int>(i) == q ? chosenColor : otherColor;
+  }
 }
 
 void SettingPannel::SetLow() { setQuality(kLow); }
@@ -48,6 +57,9 @@ void SettingPannel::SetHigh() { setQuality(kHigh); }
 
 void SettingPannel::describe(sl::TypeBuilder<SettingPannel>& t) {
   t.field("volumeSlider", &SettingPannel::volumeSlider)
+      .field("qualityButtons", &SettingPannel::qualityButtons)
+      .field("chosenColor", &SettingPannel::chosenColor)
+      .field("otherColor", &SettingPannel::otherColor)
       .field("volumeText", &SettingPannel::volumeText)
       .field("previewSound", &SettingPannel::previewSound)
       .field("previewInterval", &SettingPannel::previewInterval);

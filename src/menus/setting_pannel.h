@@ -17,6 +17,11 @@ class SettingPannel : public sl::Behaviour {
   static SettingPannel* Instance() { return instance.get(); }
 
   sl::Ref<sl::ui::Slider> volumeSlider;
+  // The low, medium and high buttons' pictures, in that order: the chosen
+  // one shows `chosenColor`, the others `otherColor`.
+  std::vector<sl::Ref<sl::Object>> qualityButtons;
+  sl::Color chosenColor{0.22f, 0.78f, 0.3f, 1};
+  sl::Color otherColor{0.45f, 0.5f, 0.62f, 1};
   // Shows the chosen volume in percent beside the slider ("80%").
   sl::Ref<sl::ui::Text> volumeText;
   // Played at the new volume when the slider moves, at most once every
@@ -46,6 +51,7 @@ class SettingPannel : public sl::Behaviour {
 
  private:
   void setQuality(int q);
+  void showChosenQuality(int q);
   void showVolume(float v);
   double lastPreview_ = -1e9;
 };

@@ -1,5 +1,6 @@
 // Sound in real headless runs of the game: what the console's `sounds` and
 // `stats` answer, what --audio-out writes, and a broken sound file.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -120,6 +121,65 @@ TEST_F(SoundRun, ConsoleAnswersSoundsAndStatsAndTheMixHoldsMusicAndEffects) {
   EXPECT_GT(afterRms, 0.02);
   EXPECT_GT(countdownRms, 0.02);
   EXPECT_GT(countdownPeak, afterPeak + 0.15f) << "the countdown's beeps sound over the music";
+}
+
+// The strongest repeat of the sound between two times, in Hz: the shortest
+// lag whose normalised autocorrelation comes within 15 % of the best one
+// (so a sound is not read an octave low), between 12 and 400 Hz.
+double dominantPitch(const Wav& w, double from, double to) {
+  const auto a = static_cast<std::size_t>(from * w.rate);
+  const auto n = static_cast<std::size_t>((to - from) * w.rate) / 2;
+  if (a + 2 * n > w.samples.size()) return 0;
+  const std::vector<float> s(w.samples.begin() + static_cast<std::ptrdiff_t>(a),
+                             w.samples.begin() + static_cast<std::ptrdiff_t>(a + 2 * n));
+  const int lo = w.rate / 400, hi = w.rate / 12;
+  std::vector<double> c(static_cast<std::size_t>(hi) + 2, 0.0);
+  for (int lag = lo; lag <= hi + 1; ++lag) {
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = 0; i < n; i += 2) {
+      const double x = s[i], y = s[i + static_cast<std::size_t>(lag)];
+      xy += x * y, xx += x * x, yy += y * y;
+    }
+    c[static_cast<std::size_t>(lag)] = xy / std::sqrt(xx * yy + 1e-12);
+  }
+  const double best = *std::max_element(c.begin() + lo, c.end());
+  for (int lag = lo + 1; lag <= hi; ++lag) {
+    const auto l = static_cast<std::size_t>(lag);
+    if (c[l] >= 0.85 * best && c[l] >= c[l - 1] && c[l] >= c[l + 1]) return static_cast<double>(w.rate) / lag;
+  }
+  return 0;
+}
+
+TEST_F(SoundRun, TheEngineIsHeardClimbingInPitchFromIdleToFullSpeed) {
+  // Music off in the profile, and the car's wind and tyres muted, so the
+  // engine is what the mix holds once the countdown is over.
+  const std::string profile = args("engine");
+  ASSERT_EQ(runGame(profile, "prefs set MusicVolume float 0\nquit\n").exitCode, 0);
+  const fs::path wav = dir / "engine.wav";
+  const std::string script =
+      "set CarSport CarSounds windGain 0\nset CarSport CarSounds squealGain 0\nwait 7\n"
+      "get CarSport CarSounds engineRate\naxis Vertical 1\nwait 2\nget CarSport CarSounds speedKmh\n"
+      "wait 4\nget CarSport CarSounds speedKmh\nget CarSport CarSounds engineRate\nsounds\nquit\n";
+  Result r = runGame(profile + " --audio-out '" + wav.string() + "'", script);
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  ASSERT_EQ(r.replies.size(), 12u) << r.out;
+  const double idleRate = r.replies[3]["value"], topRate = r.replies[9]["value"];
+  EXPECT_GT(r.replies[8]["value"].get<double>(), 90.0) << "the car is near its top speed";
+  EXPECT_GT(topRate, 2.5 * idleRate);
+  bool engineHeld = false;
+  for (const auto& s : r.replies[10]["value"]["started"]) engineHeld |= s["name"] == "EngineLoop" && s["loop"] == true;
+  EXPECT_TRUE(engineHeld) << r.replies[10];
+
+  const Wav w = readWav(wav);
+  ASSERT_GT(w.seconds(), 12.5);
+  const double idle = dominantPitch(w, 5.8, 6.8);
+  const double rolling = dominantPitch(w, 8.6, 9.0);
+  const double fast = dominantPitch(w, 12.2, 12.6);
+  EXPECT_GT(w.level(5.8, 6.8).second, 0.02) << "the idling engine is heard";
+  EXPECT_GT(idle, 12.0);
+  EXPECT_GT(rolling, 1.3 * idle) << idle << " Hz at idle, " << rolling << " Hz under way";
+  EXPECT_GT(fast, 1.2 * rolling) << rolling << " Hz under way, " << fast << " Hz near the top";
+  EXPECT_GT(fast, 2.5 * idle);
 }
 
 TEST_F(SoundRun, AnUnwritableAudioOutEndsTheRunWithAReason) {

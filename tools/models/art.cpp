@@ -123,6 +123,8 @@ WheelLayout wheelLayout(VehicleKind kind) {
       return {{{-0.6f, 0.32f, 0.6f}, {0.6f, 0.32f, 0.6f}, {-0.6f, 0.32f, -0.6f}, {0.6f, 0.32f, -0.6f}}, 0.32f, 0.28f};
     case VehicleKind::Buggy:
       return {{{-0.95f, 0.45f, 1.25f}, {0.95f, 0.45f, 1.25f}, {-0.95f, 0.45f, -1.2f}, {0.95f, 0.45f, -1.2f}}, 0.45f, 0.4f};
+    case VehicleKind::Muscle:
+      return {{{-0.88f, 0.38f, 1.45f}, {0.88f, 0.38f, 1.45f}, {-0.88f, 0.38f, -1.4f}, {0.88f, 0.38f, -1.4f}}, 0.38f, 0.34f};
     case VehicleKind::Car:
     default:
       return {{{-0.85f, 0.36f, 1.3f}, {0.85f, 0.36f, 1.3f}, {-0.85f, 0.36f, -1.3f}, {0.85f, 0.36f, -1.3f}}, 0.36f, 0.28f};
@@ -138,13 +140,29 @@ MeshData vehicleBody(const VehicleStyle& s) {
   std::vector<Part> p;
   Color body = s.body, top = lighter(s.body, 0.15f), trim = s.trim;
   switch (s.kind) {
-    case VehicleKind::Bike:
-      p.push_back(boxAt({0.3f, 0.35f, 1.1f}, {0, 0.65f, 0}, body));
-      p.push_back(boxAt({0.26f, 0.12f, 0.6f}, {0, 0.88f, -0.25f}, trim));        // seat
-      p.push_back(boxAt({0.7f, 0.06f, 0.06f}, {0, 1.05f, 0.55f}, kSteel));       // handlebar
-      p.push_back(boxAt({0.08f, 0.5f, 0.08f}, {0, 0.8f, 0.6f}, kSteel));         // fork
-      p.push_back(boxAt({0.18f, 0.1f, 0.05f}, {0, 0.8f, 0.78f}, {1, 0.95f, 0.6f, 1}));
+    case VehicleKind::Bike: {
+      // A dirt bike: a steel frame, tank and seat, a raked fork to the front
+      // wheel, fenders over both wheels, a number plate and an exhaust.
+      const Color frame = kSteel, plate{0.95f, 0.95f, 0.9f, 1};
+      p.push_back(boxAt({0.22f, 0.3f, 0.7f}, {0, 0.62f, -0.05f}, kBlack));                        // engine
+      p.push_back(at(meshes::box({0.08f, 0.08f, 1.0f}, frame), {0, 0.86f, 0.05f}, Quat::euler(-12, 0, 0)));  // top tube
+      p.push_back(boxAt({0.34f, 0.26f, 0.5f}, {0, 0.98f, 0.25f}, body));                          // tank
+      p.push_back(boxAt({0.28f, 0.1f, 0.75f}, {0, 1.0f, -0.33f}, trim));                          // seat
+      p.push_back(boxAt({0.3f, 0.2f, 0.45f}, {0, 0.86f, -0.6f}, body));                           // tail
+      p.push_back(at(meshes::box({0.06f, 0.75f, 0.06f}, frame), {-0.09f, 0.72f, 0.66f}, Quat::euler(-22, 0, 0)));  // fork
+      p.push_back(at(meshes::box({0.06f, 0.75f, 0.06f}, frame), {0.09f, 0.72f, 0.66f}, Quat::euler(-22, 0, 0)));
+      p.push_back(boxAt({0.72f, 0.05f, 0.05f}, {0, 1.12f, 0.5f}, frame));                         // handlebar
+      p.push_back(boxAt({0.1f, 0.06f, 0.07f}, {-0.36f, 1.12f, 0.5f}, kBlack));                    // grips
+      p.push_back(boxAt({0.1f, 0.06f, 0.07f}, {0.36f, 1.12f, 0.5f}, kBlack));
+      p.push_back(at(meshes::box({0.3f, 0.26f, 0.04f}, plate), {0, 1.0f, 0.68f}, Quat::euler(-20, 0, 0)));  // number plate
+      p.push_back(boxAt({0.2f, 0.04f, 0.5f}, {0, 0.8f, 0.85f}, body));                            // front fender
+      p.push_back(at(meshes::box({0.2f, 0.04f, 0.55f}, body), {0, 0.86f, -0.9f}, Quat::euler(-15, 0, 0)));  // rear fender
+      p.push_back(at(meshes::box({0.18f, 0.03f, 0.35f}, {0.15f, 0.15f, 0.15f, 1}), {0, 0.48f, -0.45f}, Quat::euler(8, 0, 0)));  // swingarm
+      p.push_back(at(meshes::cylinder(0.06f, 0.7f, 10, kHub), {0.2f, 0.75f, -0.5f}, Quat::euler(70, 0, 0)));  // exhaust
+      p.push_back(boxAt({0.28f, 0.05f, 0.08f}, {0, 0.47f, 0.02f}, frame));                        // foot pegs
+      p.push_back(boxAt({0.14f, 0.1f, 0.05f}, {0, 0.92f, 0.73f}, {1, 0.95f, 0.6f, 1}));           // lamp
       break;
+    }
     case VehicleKind::Quad:
       p.push_back(boxAt({1.0f, 0.35f, 1.5f}, {0, 0.55f, 0}, body));
       p.push_back(boxAt({0.5f, 0.15f, 0.6f}, {0, 0.8f, -0.2f}, trim));
@@ -170,21 +188,53 @@ MeshData vehicleBody(const VehicleStyle& s) {
       p.push_back(boxAt({1.3f, 0.08f, 1.1f}, {0, 1.7f, -0.2f}, top));
       p.push_back(boxAt({0.5f, 0.4f, 0.5f}, {0, 0.95f, -0.3f}, trim));           // seat
       break;
-    case VehicleKind::Car:
-    default:
-      p.push_back(boxAt({1.8f, 0.55f, 4.0f}, {0, 0.7f, 0}, body));
-      p.push_back(boxAt({1.55f, 0.5f, 2.0f}, {0, 1.22f, -0.25f}, top));          // cabin
-      p.push_back(boxAt({1.5f, 0.38f, 0.04f}, {0, 1.22f, 0.76f}, kGlass));       // windscreen
-      p.push_back(boxAt({1.5f, 0.34f, 0.04f}, {0, 1.22f, -1.26f}, kGlass));      // rear window
-      p.push_back(boxAt({1.58f, 0.32f, 1.7f}, {0, 1.22f, -0.25f}, kGlass));      // side windows
-      p.push_back(boxAt({1.85f, 0.2f, 0.15f}, {0, 0.5f, 2.0f}, trim));           // bumpers
-      p.push_back(boxAt({1.85f, 0.2f, 0.15f}, {0, 0.5f, -2.0f}, trim));
-      p.push_back(boxAt({0.35f, 0.12f, 0.04f}, {-0.6f, 0.82f, 2.01f}, {1, 0.95f, 0.6f, 1}));
-      p.push_back(boxAt({0.35f, 0.12f, 0.04f}, {0.6f, 0.82f, 2.01f}, {1, 0.95f, 0.6f, 1}));
-      p.push_back(boxAt({0.35f, 0.12f, 0.04f}, {-0.6f, 0.82f, -2.01f}, kRed));
-      p.push_back(boxAt({0.35f, 0.12f, 0.04f}, {0.6f, 0.82f, -2.01f}, kRed));
-      p.push_back(boxAt({1.82f, 0.08f, 4.02f}, {0, 0.85f, 0}, trim));            // racing stripe line
+    case VehicleKind::Muscle: {
+      // A long-nosed coupe: a high flat hood with a scoop, a short cabin set
+      // back, twin stripes over hood, roof and boot, and a ducktail spoiler.
+      const Color stripe = trim;
+      p.push_back(boxAt({1.9f, 0.5f, 4.6f}, {0, 0.68f, 0}, body));
+      p.push_back(boxAt({1.7f, 0.46f, 1.75f}, {0, 1.16f, -0.45f}, top));          // cabin
+      p.push_back(at(meshes::box({1.62f, 0.42f, 0.04f}, kGlass), {0, 1.16f, 0.44f}, Quat::euler(-25, 0, 0)));  // windscreen
+      p.push_back(boxAt({1.62f, 0.36f, 0.04f}, {0, 1.16f, -1.33f}, kGlass));      // rear window
+      p.push_back(boxAt({1.73f, 0.28f, 1.5f}, {0, 1.17f, -0.45f}, kGlass));       // side windows
+      p.push_back(boxAt({0.7f, 0.14f, 0.9f}, {0, 1.0f, 1.1f}, kBlack));           // hood scoop
+      for (float x : {-0.22f, 0.22f}) {
+        p.push_back(boxAt({0.22f, 0.02f, 4.62f}, {x, 0.94f, 0}, stripe));        // stripes, hood to boot
+        p.push_back(boxAt({0.22f, 0.02f, 1.76f}, {x, 1.4f, -0.45f}, stripe));    // and over the roof
+      }
+      p.push_back(boxAt({1.95f, 0.22f, 0.16f}, {0, 0.5f, 2.3f}, kHub));           // chrome bumpers
+      p.push_back(boxAt({1.95f, 0.22f, 0.16f}, {0, 0.5f, -2.3f}, kHub));
+      p.push_back(boxAt({1.5f, 0.16f, 0.06f}, {0, 0.75f, 2.31f}, kBlack));        // grille
+      for (float x : {-0.72f, 0.72f}) {
+        p.push_back(at(meshes::cylinder(0.13f, 0.04f, 14, {1, 0.95f, 0.6f, 1}), {x, 0.75f, 2.31f}, Quat::euler(90, 0, 0)));
+        p.push_back(boxAt({0.4f, 0.12f, 0.04f}, {x, 0.78f, -2.31f}, kRed));
+      }
+      p.push_back(at(meshes::wedge({1.86f, 0.14f, 0.5f}, body), {0, 0.93f, -2.05f}));  // ducktail
+      p.push_back(at(meshes::cylinder(0.07f, 0.3f, 10, kHub), {-0.5f, 0.4f, -2.4f}, Quat::euler(90, 0, 0)));  // exhausts
+      p.push_back(at(meshes::cylinder(0.07f, 0.3f, 10, kHub), {0.5f, 0.4f, -2.4f}, Quat::euler(90, 0, 0)));
       break;
+    }
+    case VehicleKind::Car:
+    default: {
+      // A low sports car: a sloping nose, a glass canopy set back, side
+      // skirts, a rear wing on two posts and a centre stripe.
+      p.push_back(boxAt({1.84f, 0.36f, 4.1f}, {0, 0.56f, -0.05f}, body));
+      p.push_back(at(meshes::wedge({1.8f, 0.18f, 1.5f}, body), {0, 0.74f, 1.2f}, Quat::euler(0, 180, 0)));  // nose
+      p.push_back(boxAt({1.8f, 0.16f, 1.6f}, {0, 0.82f, -1.1f}, body));           // rear deck
+      p.push_back(boxAt({1.5f, 0.42f, 1.6f}, {0, 1.0f, -0.15f}, top));            // cabin
+      p.push_back(at(meshes::wedge({1.48f, 0.42f, 0.7f}, kGlass), {0, 0.78f, 0.8f}, Quat::euler(0, 180, 0)));  // windscreen
+      p.push_back(boxAt({1.53f, 0.26f, 1.3f}, {0, 1.04f, -0.15f}, kGlass));       // side windows
+      p.push_back(boxAt({1.94f, 0.14f, 2.4f}, {0, 0.42f, -0.05f}, trim));         // side skirts
+      p.push_back(boxAt({1.86f, 0.16f, 0.14f}, {0, 0.44f, 2.0f}, trim));          // splitter
+      for (float x : {-0.6f, 0.6f}) {
+        p.push_back(boxAt({0.36f, 0.1f, 0.04f}, {x, 0.62f, 2.02f}, {1, 0.95f, 0.6f, 1}));
+        p.push_back(boxAt({0.4f, 0.1f, 0.04f}, {x, 0.7f, -2.11f}, kRed));
+        p.push_back(boxAt({0.08f, 0.32f, 0.12f}, {x, 1.05f, -1.75f}, trim));      // wing posts
+      }
+      p.push_back(boxAt({1.9f, 0.06f, 0.45f}, {0, 1.24f, -1.8f}, trim));          // wing
+      p.push_back(boxAt({0.34f, 0.02f, 4.12f}, {0, 0.75f, -0.05f}, kWhite));      // centre stripe
+      break;
+    }
   }
   return meshes::merge(p);
 }

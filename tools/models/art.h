@@ -16,7 +16,7 @@ namespace sl::art {
 // Saturated, clearly different colours for the vehicles by index (wraps).
 Color vehicleColor(int index);
 
-enum class VehicleKind { Car, MonsterTruck, Bike, Quad, Buggy };
+enum class VehicleKind { Car, MonsterTruck, Bike, Quad, Buggy, Muscle };
 struct VehicleStyle {
   VehicleKind kind = VehicleKind::Car;
   Color body{0.85f, 0.1f, 0.1f, 1};

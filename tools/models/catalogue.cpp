@@ -96,6 +96,8 @@ const std::vector<ModelEntry>& modelCatalogue() {
       {"models/vehicles/monster_truck.glb", [] { return vehicleModel("MonsterTruck", VehicleKind::MonsterTruck, 1); }},
       {"models/vehicles/quad.glb", [] { return vehicleModel("Quad", VehicleKind::Quad, 2); }},
       {"models/vehicles/buggy.glb", [] { return vehicleModel("Buggy", VehicleKind::Buggy, 3); }},
+      {"models/vehicles/muscle_car.glb", [] { return vehicleModel("MuscleCar", VehicleKind::Muscle, 4); }},
+      {"models/vehicles/stunt_bike.glb", [] { return vehicleModel("StuntBike", VehicleKind::Bike, 5); }},
       {"models/ramps/ramp.glb", rampModel},
       {"models/ramps/mega_ramp.glb", [] { return GlbModel::single("MegaRamp", megaRamp({12, 24, 50})); }},
       {"models/props/coin.glb", [] { return GlbModel::single("Coin", coin(0.7f)); }},

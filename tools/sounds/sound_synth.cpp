@@ -12,6 +12,8 @@ namespace sl::soundgen {
 namespace {
 using namespace sl::synth;
 
+constexpr float kPi = 3.14159265358979f;
+
 constexpr float kEffectPeak = 0.8f;
 constexpr float kMusicPeak = 0.55f;
 
@@ -160,10 +162,128 @@ void drivingMusic(Buffer& b) {
   }
 }
 
+// ---- held loops: the game plays these as voices whose rate and gain follow
+// the car, so each one joins its end to its start without a seam.
+
+// Makes a loop of b's length from a sound made `extra` seconds longer: the
+// extra tail is crossfaded into the start, so the last sample runs on into
+// the first.
+void joinEnds(Buffer& b, const std::vector<float>& longer) {
+  auto& out = b.samples();
+  const std::size_t n = out.size();
+  const std::size_t x = longer.size() - n;
+  for (std::size_t i = 0; i < n; ++i) {
+    float v = longer[i];
+    if (i < x) {
+      const float w = static_cast<float>(i) / static_cast<float>(x);
+      v = longer[i] * w + longer[n + i] * (1 - w);
+    }
+    out[i] += v;
+  }
+}
+
+// The engine at idle, 50 firings a second: each firing a short pulse of a
+// few harmonics and a little noise, louder and softer from one to the next.
+// Every pulse starts and ends at zero, so the loop (a whole number of
+// firings) has no seam. Played faster it climbs through the revs.
+void engineLoop(Buffer& b) {
+  Noise rng(51);
+  auto& out = b.samples();
+  const float rate = static_cast<float>(b.rate());
+  const float f0 = 50.0f, period = 1.0f / f0;
+  float low = 0;
+  float amp = 1;
+  int lastCycle = -1;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    const int cycle = static_cast<int>(t / period);
+    if (cycle != lastCycle) {
+      amp = 0.75f + 0.25f * rng.uniform(0.0f, 1.0f);
+      lastCycle = cycle;
+    }
+    const float u = t / period - static_cast<float>(cycle);
+    const float pulse = std::pow(std::sin(kPi * u), 2.0f) * std::exp(-2.2f * u);
+    low += (rng.next() - low) * 0.08f;
+    const float w = 2 * kPi * f0 * t;
+    const float body = 0.7f * std::sin(w) + 0.5f * std::sin(2 * w) + 0.32f * std::sin(3 * w) +
+                       0.18f * std::sin(4 * w) + 0.1f * std::sin(6 * w);
+    // A deeper beat every second firing, the way a four-stroke engine sounds.
+    const float beat = 0.35f * std::sin(w / 2);
+    out[i] = amp * pulse * (body + 0.6f * low) + beat * 0.4f;
+  }
+}
+
+// A tyre sliding: a bright tone that wavers, over hissing rubber.
+void tyreSqueal(Buffer& b) {
+  Noise rng(63);
+  const float rate = static_cast<float>(b.rate());
+  const std::size_t n = b.samples().size(), x = static_cast<std::size_t>(0.08f * rate);
+  std::vector<float> longer(n + x);
+  float lp = 0;
+  for (std::size_t i = 0; i < longer.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    // Whole numbers of cycles in the loop's half second keep the tones seamless.
+    const float phase = 2 * kPi * 920.0f * t + 1.6f * std::sin(2 * kPi * 6.0f * t);
+    const float tone = 0.55f * std::sin(phase) + 0.2f * std::sin(2 * phase) + 0.08f * std::sin(3 * phase);
+    const float white = rng.next();
+    lp += (white - lp) * 0.5f;
+    longer[i] = tone + 0.25f * lp;
+  }
+  joinEnds(b, longer);
+}
+
+// Air rushing past: low, gusting noise.
+void wind(Buffer& b) {
+  Noise rng(77);
+  const float rate = static_cast<float>(b.rate());
+  const std::size_t n = b.samples().size(), x = static_cast<std::size_t>(0.3f * rate);
+  std::vector<float> longer(n + x);
+  float a = 0, c = 0;
+  const float seconds = static_cast<float>(n) / rate;
+  for (std::size_t i = 0; i < longer.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    // Two gusts a loop.
+    const float gust = 0.65f + 0.35f * std::sin(2 * kPi * 2.0f * t / seconds);
+    const float white = rng.next();
+    a += (white - a) * 0.06f;
+    c += (a - c) * 0.25f;
+    longer[i] = gust * (a - 0.5f * c) * 3.0f;
+  }
+  joinEnds(b, longer);
+}
+
+// The rush of the nitro: hissing flame over a low roar.
+void nitroWhoosh(Buffer& b) {
+  Noise rng(89);
+  const float rate = static_cast<float>(b.rate());
+  const std::size_t n = b.samples().size(), x = static_cast<std::size_t>(0.15f * rate);
+  std::vector<float> longer(n + x);
+  float lp = 0, roar = 0;
+  for (std::size_t i = 0; i < longer.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    const float flutter = 0.8f + 0.2f * std::sin(2 * kPi * 12.0f * t);
+    const float white = rng.next();
+    lp += (white - lp) * 0.35f;
+    roar += (white - roar) * 0.02f;
+    longer[i] = flutter * (0.6f * (white - lp) + 0.4f * lp) + 2.5f * roar;
+  }
+  joinEnds(b, longer);
+}
+
+// A car coming down hard: a deep thud and a rattle of the body.
+void landingThump(Buffer& b) {
+  Noise rng(97);
+  b.sweep(0.0f, 0.4f, 120.0f, 38.0f, 1.0f, Wave::Sine, {0.002f, 0.09f, 0.05f});
+  b.noise(0.0f, 0.05f, 0.8f, 2500.0f, 600.0f, rng, {0.0005f, 0.015f, 0.01f});
+  for (int k = 0; k < 5; ++k)
+    b.noise(0.04f + k * 0.045f, 0.03f, 0.25f / (1 + k), 3500.0f, 3500.0f, rng, {0.001f, 0.008f, 0.01f}, true);
+}
+
 struct Recipe {
   float seconds;
   bool music;
   void (*make)(Buffer&);
+  bool loop = false;  // a held voice: seamless, no fades at its ends
 };
 
 const std::map<std::string, Recipe, std::less<>>& recipes() {
@@ -181,6 +301,11 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
       {"VehicleDestroy", {1.6f, false, vehicleDestroy}},
       {"VehicleBurning", {3.0f, false, vehicleBurning}},
       {"ButtonClick", {0.06f, false, buttonClick}},
+      {"EngineLoop", {1.0f, false, engineLoop, true}},
+      {"TyreSqueal", {0.5f, false, tyreSqueal, true}},
+      {"Wind", {2.0f, false, wind, true}},
+      {"NitroWhoosh", {1.0f, false, nitroWhoosh, true}},
+      {"LandingThump", {0.45f, false, landingThump}},
       {"Music", {8 * 2.4f, true, menuMusic}},
       {"GamePlay", {8 * 4 * 60.0f / 128.0f, true, drivingMusic}},
   };
@@ -201,6 +326,11 @@ const std::vector<std::string>& effectNames() {
   return n;
 }
 
+bool isLoop(std::string_view name) {
+  auto it = recipes().find(name);
+  return it != recipes().end() && it->second.loop;
+}
+
 const std::vector<std::string>& musicNames() {
   static const std::vector<std::string> n = namesWhere(true);
   return n;
@@ -212,10 +342,11 @@ std::unique_ptr<Sound> synthesize(std::string_view name, int sampleRate) {
   Buffer b(it->second.seconds, sampleRate);
   it->second.make(b);
   b.normalize(it->second.music ? kMusicPeak : kEffectPeak);
-  b.fadeEdges(0.003f);
+  if (!it->second.loop) b.fadeEdges(0.003f);
   auto sound = std::make_unique<Sound>();
   sound->name = std::string(name);
   sound->music = it->second.music;
+  sound->loop = it->second.loop;
   sound->sampleRate = sampleRate;
   sound->samples = std::move(b.samples());
   return sound;

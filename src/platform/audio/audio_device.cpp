@@ -59,6 +59,12 @@ void AudioDevice::play(std::shared_ptr<const SoundClip> clip, float volume, Soun
   start(std::move(clip), volume, channel, loop);
 }
 
+int AudioDevice::startVoice(std::shared_ptr<const SoundClip> clip) {
+  if (!clip || clip->streamed() || clip->samples.empty()) return 0;
+  SoundJournal::record({clip->name, 1, SoundChannel::Effect, true});
+  return beginVoice(std::move(clip));
+}
+
 AudioDevice& AudioDevice::current() {
   auto& d = slot();
   if (!d) d = std::make_unique<SilentAudioDevice>();
@@ -87,7 +93,28 @@ void SilentAudioDevice::stop(SoundChannel channel) {
 void SilentAudioDevice::stopAll() {
   stop(SoundChannel::Music);
   stop(SoundChannel::Effect);
+  voices_.clear();
 }
+
+int SilentAudioDevice::beginVoice(std::shared_ptr<const SoundClip> clip) {
+  const int id = nextVoice_++;
+  voices_[id] = {clip->name, 1, 0};
+  return id;
+}
+
+const SilentAudioDevice::Voice* SilentAudioDevice::voice(int id) const {
+  auto it = voices_.find(id);
+  return it == voices_.end() ? nullptr : &it->second;
+}
+
+void SilentAudioDevice::setVoice(int id, float rate, float gain) {
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  if (std::isfinite(rate)) it->second.rate = std::clamp(rate, 0.05f, 8.0f);
+  it->second.gain = clampVolume(gain);
+}
+
+void SilentAudioDevice::stopVoice(int id) { voices_.erase(id); }
 
 void SilentAudioDevice::setMasterVolume(float v) {
   master_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : master_;

@@ -5,6 +5,7 @@
 // for the process; until one is installed it is silent. Every start, on any
 // device, is written into the sound journal the automation console reads.
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,21 @@ class AudioDevice {
   // prepare their clips as they load; a clip never prepared is at its first play.
   virtual void prepare(const std::shared_ptr<const SoundClip>& clip) {}
   virtual void stop(SoundChannel channel) = 0;
+  // Stops every sound, held voices too.
   virtual void stopAll() = 0;
+
+  // A held voice: an effect clip that loops from its start while its rate
+  // (1: as recorded; 2: an octave up, twice as fast) and gain (0..1, on top
+  // of the effect volume) follow the game, for sounds such as an engine
+  // whose pitch follows its speed. Starts silent (gain 0, rate 1) and writes
+  // its start into the journal. Returns the voice's id (> 0), or 0 when it
+  // cannot sound (no clip, a streamed clip, no free voice).
+  int startVoice(std::shared_ptr<const SoundClip> clip);
+  // Sets a voice's rate (clamped to 0.05..8) and gain (clamped to 0..1);
+  // changes are eased over one mixed buffer so they do not click. An
+  // unknown id does nothing.
+  virtual void setVoice(int id, float rate, float gain) {}
+  virtual void stopVoice(int id) {}
   // The master volume of all sound, 0..1 (other values are clamped).
   virtual void setMasterVolume(float v) = 0;
   virtual float masterVolume() const = 0;
@@ -63,6 +78,8 @@ class AudioDevice {
  protected:
   // The device's own start of a clip; `volume` is already in 0..1.
   virtual void start(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) = 0;
+  // The device's own start of a voice; 0 when it cannot.
+  virtual int beginVoice(std::shared_ptr<const SoundClip> clip) { return 0; }
 };
 
 class SilentAudioDevice : public AudioDevice {
@@ -74,6 +91,15 @@ class SilentAudioDevice : public AudioDevice {
   const char* kind() const override { return "silent"; }
 
   const std::vector<PlayRecord>& plays() const { return plays_; }
+  // A voice as it would sound now.
+  struct Voice {
+    std::string name;
+    float rate = 1, gain = 0;
+  };
+  const Voice* voice(int id) const;
+  int voiceCount() const { return static_cast<int>(voices_.size()); }
+  void setVoice(int id, float rate, float gain) override;
+  void stopVoice(int id) override;
   // The music that would be heard now ("" when none).
   const std::string& music() const { return music_; }
   int stops(SoundChannel channel) const { return channel == SoundChannel::Music ? musicStops_ : effectStops_; }
@@ -81,9 +107,12 @@ class SilentAudioDevice : public AudioDevice {
 
  protected:
   void start(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) override;
+  int beginVoice(std::shared_ptr<const SoundClip> clip) override;
 
  private:
   std::vector<PlayRecord> plays_;
+  std::map<int, Voice> voices_;
+  int nextVoice_ = 1;
   std::string music_;
   int musicStops_ = 0, effectStops_ = 0;
   float master_ = 1;

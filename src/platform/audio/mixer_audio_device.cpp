@@ -109,7 +109,11 @@ bool MixerAudioDevice::open() {
   g_mixerOpen = true;
   open_ = true;
   // Until the post-mix hook is in, the audio thread mixes freely; nothing plays yet.
-  Mix_AllocateChannels(kChannels);
+  // Effects on channels 0.. of group 0, held voices on the last kVoices
+  // channels (group 1), so an effect never takes a voice's channel.
+  Mix_AllocateChannels(kChannels + kVoices);
+  Mix_GroupChannels(0, kChannels - 1, 0);
+  Mix_GroupChannels(kChannels, kChannels + kVoices - 1, 1);
   mixMaster_ = master_;
   Mix_MasterVolume(mixerVolume(master_));
   if (options_.stepped || wav_.isOpen()) Mix_SetPostMix(&MixerAudioDevice::afterMix, this);
@@ -129,6 +133,7 @@ void MixerAudioDevice::close() {
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    voices_.clear();
     freeAll();
     Mix_CloseAudio();
     g_mixerOpen = false;
@@ -228,9 +233,9 @@ void MixerAudioDevice::start(std::shared_ptr<const SoundClip> clip, float volume
       Mix_FadeInMusic(p->music, loop ? -1 : 1, 20);
     } else if (p->chunk) {
       // The channel's volume is set before it starts, so nothing is heard at the old one.
-      int c = Mix_GroupAvailable(-1);
+      int c = Mix_GroupAvailable(0);
       if (c < 0) {
-        c = Mix_GroupOldest(-1);
+        c = Mix_GroupOldest(0);
         if (c < 0) return;
         Mix_HaltChannel(c);
       }
@@ -247,12 +252,87 @@ void MixerAudioDevice::applyMusicVolume() {
 
 void MixerAudioDevice::stop(SoundChannel channel) {
   if (channel == SoundChannel::Music) run([] { Mix_HaltMusic(); });
-  else run([] { Mix_FadeOutChannel(-1, 10); });
+  else run([] { Mix_FadeOutGroup(0, 10); });
 }
 
 void MixerAudioDevice::stopAll() {
   stop(SoundChannel::Music);
   stop(SoundChannel::Effect);
+  stopVoices();
+}
+
+void MixerAudioDevice::mixVoice(int, void* stream, int len, void* voice) {
+  // On the audio thread: the channel's own samples are replaced by the clip
+  // read at the voice's rate (linear interpolation), its gain eased from the
+  // last buffer's to the asked one over this buffer.
+  auto* v = static_cast<Voice*>(voice);
+  auto* out = static_cast<float*>(stream);
+  const std::size_t n = static_cast<std::size_t>(len) / sizeof(float);
+  if (!v->samples || v->count < 2 || n == 0) return;
+  const double rate = std::clamp(static_cast<double>(v->rate.load()), 0.05, 8.0);
+  const float g0 = v->heardGain, g1 = std::clamp(v->gain.load(), 0.0f, 1.0f);
+  const double length = static_cast<double>(v->count);
+  double pos = v->position;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto i0 = static_cast<std::size_t>(pos);
+    const std::size_t i1 = i0 + 1 < v->count ? i0 + 1 : 0;  // the loop's end joins its start
+    const float f = static_cast<float>(pos - static_cast<double>(i0));
+    const float s = v->samples[i0] + (v->samples[i1] - v->samples[i0]) * f;
+    out[i] = s * (g0 + (g1 - g0) * (static_cast<float>(i + 1) / static_cast<float>(n)));
+    pos += rate;
+    if (pos >= length) pos = std::fmod(pos, length);
+  }
+  v->position = pos;
+  v->heardGain = g1;
+}
+
+int MixerAudioDevice::beginVoice(std::shared_ptr<const SoundClip> clip) {
+  Prepared* p = prepared(clip);
+  if (!p || !p->samples || p->count < 2) return 0;
+  auto v = std::make_shared<Voice>();
+  v->samples = p->samples;
+  v->count = p->count;
+  const int id = nextVoice_++;
+  voices_[id] = v;
+  run([this, p, v] {
+    load(*p);
+    if (!p->chunk) return;
+    const int c = Mix_GroupAvailable(1);
+    if (c < 0) {
+      noteError("no free voice for " + p->clip->name);
+      return;
+    }
+    v->channel = c;
+    Mix_Volume(c, MIX_MAX_VOLUME);
+    // Unregistered by the mixer when the channel halts.
+    Mix_RegisterEffect(c, &MixerAudioDevice::mixVoice, nullptr, v.get());
+    Mix_PlayChannel(c, p->chunk, -1);
+  });
+  return id;
+}
+
+void MixerAudioDevice::setVoice(int id, float rate, float gain) {
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  if (std::isfinite(rate)) it->second->rate = std::clamp(rate, 0.05f, 8.0f);
+  it->second->gain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
+}
+
+void MixerAudioDevice::stopVoice(int id) {
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  std::shared_ptr<Voice> v = std::move(it->second);
+  voices_.erase(it);
+  // The voice lives until its channel has halted (which drops its effect).
+  run([v] {
+    if (v->channel >= 0) Mix_HaltChannel(v->channel);
+  });
+}
+
+void MixerAudioDevice::stopVoices() {
+  std::vector<int> ids;
+  for (const auto& [id, v] : voices_) ids.push_back(id);
+  for (int id : ids) stopVoice(id);
 }
 
 void MixerAudioDevice::setMasterVolume(float v) {

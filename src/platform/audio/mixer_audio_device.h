@@ -37,6 +37,7 @@ namespace sl {
 class MixerAudioDevice : public AudioDevice {
  public:
   static constexpr int kChannels = 32;        // effects that can sound at once
+  static constexpr int kVoices = 8;           // held voices that can sound at once
   static constexpr int kBufferFrames = 512;   // one mixed buffer
 
   struct Options {
@@ -62,6 +63,8 @@ class MixerAudioDevice : public AudioDevice {
   void stopAll() override;
   void setMasterVolume(float v) override;
   float masterVolume() const override { return master_; }
+  void setVoice(int id, float rate, float gain) override;
+  void stopVoice(int id) override;
   const char* kind() const override { return options_.stepped ? "mixer (stepped)" : "mixer"; }
 
   // Stepped: mixes whole buffers until `seconds` of sound have been mixed
@@ -76,8 +79,23 @@ class MixerAudioDevice : public AudioDevice {
 
  protected:
   void start(std::shared_ptr<const SoundClip> clip, float volume, SoundChannel channel, bool loop) override;
+  int beginVoice(std::shared_ptr<const SoundClip> clip) override;
 
  private:
+  // A held voice: its channel plays the clip's chunk looping, and a channel
+  // effect replaces what the channel mixes with the clip read at the
+  // voice's rate and gain (SDL_mixer itself has no pitch).
+  struct Voice {
+    const float* samples = nullptr;
+    std::size_t count = 0;
+    std::atomic<float> rate{1}, gain{0};  // asked by the main thread
+    // The audio thread's own: where it reads, and the gain it reached.
+    double position = 0;
+    float heardGain = 0;
+    int channel = -1;
+  };
+  static void mixVoice(int channel, void* stream, int len, void* voice);
+  void stopVoices();
   struct Prepared {
     std::shared_ptr<const SoundClip> clip;  // kept: chunks point into its samples
     std::vector<float> converted;           // samples in the mixer's format, when the clip's differ
@@ -108,6 +126,9 @@ class MixerAudioDevice : public AudioDevice {
   float mixMaster_ = 1;
   float mixMusicVolume_ = 1;  // of the music that plays, before the master volume
   std::map<const SoundClip*, Prepared> prepared_;
+  // Voices by id, kept alive by the mixer calls that still use them.
+  std::map<int, std::shared_ptr<Voice>> voices_;
+  int nextVoice_ = 1;
   WavWriter wav_;
 
   // The stepped mix: buffers asked for and mixed, and calls waiting for the

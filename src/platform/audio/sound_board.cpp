@@ -53,6 +53,23 @@ void SoundBoard::stopMusic() {
   music_.clear();
 }
 
+int SoundBoard::startVoice(std::string_view name) {
+  auto clip = library_.find(name);
+  if (!clip) {
+    report("Sound effect not found: " + std::string(name));
+    return 0;
+  }
+  return device().startVoice(std::move(clip));
+}
+
+void SoundBoard::setVoice(int id, float rate, float gain) {
+  if (id > 0) device().setVoice(id, rate, effectVolume_ * (std::isfinite(gain) ? gain : 0.0f));
+}
+
+void SoundBoard::stopVoice(int id) {
+  if (id > 0) device().stopVoice(id);
+}
+
 void SoundBoard::stopAll() {
   device().stopAll();
   music_.clear();

@@ -35,6 +35,12 @@ class SoundBoard {
   bool playMusic(std::string_view name);
   void stopMusic();
   void stopAll();
+  // A held voice of a named effect (see AudioDevice::startVoice): 0 when the
+  // name is unknown or it cannot sound. Its gain is set on top of the effect
+  // volume at every setVoice, so a volume change is heard at once.
+  int startVoice(std::string_view name);
+  void setVoice(int id, float rate, float gain);
+  void stopVoice(int id);
   const std::string& currentMusic() const { return music_; }
 
   AudioDevice& device() { return device_ ? *device_ : AudioDevice::current(); }

@@ -68,6 +68,9 @@ void SoundPlayer::stopMusic() { board().stopMusic(); }
 const std::string& SoundPlayer::currentMusic() { return board().currentMusic(); }
 float SoundPlayer::musicVolume() { return board().musicVolume(); }
 float SoundPlayer::sfxVolume() { return board().effectVolume(); }
+int SoundPlayer::startVoice(std::string_view name) { return board().startVoice(name); }
+void SoundPlayer::setVoice(int id, float rate, float gain) { board().setVoice(id, rate, gain); }
+void SoundPlayer::stopVoice(int id) { board().stopVoice(id); }
 void SoundPlayer::setMasterVolume(float v) { AudioDevice::current().setMasterVolume(v); }
 float SoundPlayer::masterVolume() { return AudioDevice::current().masterVolume(); }
 

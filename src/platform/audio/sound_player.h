@@ -44,6 +44,11 @@ class SoundPlayer : public Behaviour {
   const std::string& currentMusic();
   float musicVolume();
   float sfxVolume();
+  // Held voices of named effects whose rate and gain follow the game (see
+  // SoundBoard::startVoice); 0 when it cannot sound.
+  int startVoice(std::string_view name);
+  void setVoice(int id, float rate, float gain);
+  void stopVoice(int id);
   // The master volume of all sound (the audio device's), 0..1.
   static void setMasterVolume(float v);
   static float masterVolume();

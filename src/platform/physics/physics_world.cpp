@@ -110,6 +110,13 @@ PhysicsWorld::PhysicsWorld(Vec3 gravity)
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
   world_->setGravity(toBt(gravity));
+  // Convex shapes that meet face to face (a chassis box on a wedge ramp)
+  // get their whole contact patch in the step they meet, not one corner
+  // per step: a single corner's push is off-centre and sets a symmetric
+  // body rolling and turning, so a car that scraped a ramp flew crooked
+  // and landed off its line.
+  config_->setConvexConvexMultipointIterations();
+  config_->setPlaneConvexMultipointIterations();
   // Static objects keep the box computed when they were placed; only active
   // objects are refreshed every step.
   world_->setForceUpdateAllAabbs(false);

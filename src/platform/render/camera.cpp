@@ -26,6 +26,10 @@ CameraView Camera::view() const {
   CameraView v;
   v.position = transform().position();
   v.rotation = transform().rotation();
+  if (shakeOffset.sqrLength() > 0 || shakeTurn.sqrLength() > 0) {
+    v.position = v.position + v.rotation * shakeOffset;
+    v.rotation = v.rotation * Quat::euler(shakeTurn);
+  }
   v.fieldOfView = fieldOfView;
   v.nearPlane = nearClip;
   v.farPlane = farClip;

@@ -21,6 +21,12 @@ class Camera : public Component {
   // Also draws the level-editing markers (placement spheres and the like)
   // that the game itself never shows.
   bool debugView = false;
+  // A passing displacement of the drawn view (a shake): moved by this much
+  // along the camera's own axes and turned by these Euler angles (degrees).
+  // The transform stays where it is, so whatever moves the camera is not
+  // disturbed by it.
+  Vec3 shakeOffset{};
+  Vec3 shakeTurn{};
 
   // The enabled camera of the object tagged "MainCamera", else nullptr.
   static Camera* main();

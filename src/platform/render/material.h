@@ -20,6 +20,7 @@ struct Material {
   bool lit = true;              // false: colour as is, no light, no fog
   bool fog = true;
   bool doubleSided = false;
+  bool castShadows = true;      // opaque lit surfaces darken what lies behind them from the sun
   BlendMode blend = BlendMode::Opaque;
 
   bool transparent() const { return blend != BlendMode::Opaque; }

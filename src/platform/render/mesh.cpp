@@ -116,4 +116,20 @@ void Mesh::draw() const {
   glBindVertexArray(0);
 }
 
+void Mesh::drawInstanced(unsigned matrices, int count) const {
+  if (count_ == 0 || count <= 0) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, matrices);
+  for (int c = 0; c < 4; ++c) {
+    const GLuint loc = static_cast<GLuint>(4 + c);
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(float) * 16),
+                          reinterpret_cast<void*>(sizeof(float) * 4 * static_cast<std::size_t>(c)));
+    glVertexAttribDivisor(loc, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count_), GL_UNSIGNED_INT, nullptr, count);
+  for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(static_cast<GLuint>(4 + c));
+  glBindVertexArray(0);
+}
+
 }  // namespace sl

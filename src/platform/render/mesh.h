@@ -52,6 +52,9 @@ class Mesh {
   // Replaces the contents (used for particles and text, which change).
   void update(const MeshData& data);
   void draw() const;
+  // Draws `count` copies whose world matrices (Mat4, column-major) are in
+  // the GL buffer `matrices`, read as vertex attributes 4..7.
+  void drawInstanced(unsigned matrices, int count) const;
   std::size_t indexCount() const { return count_; }
   const Bounds& bounds() const { return bounds_; }
 

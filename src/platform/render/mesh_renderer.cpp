@@ -14,6 +14,7 @@ Material& MeshRenderer::material() {
     material_->textureOffset = textureOffset;
     material_->lit = lit;
     material_->doubleSided = doubleSided;
+    material_->castShadows = castShadows;
     material_->blend = blend == 1 ? BlendMode::Alpha : blend == 2 ? BlendMode::Additive : BlendMode::Opaque;
   }
   return *material_;
@@ -41,7 +42,8 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
       .field("textureOffset", &MeshRenderer::textureOffset)
       .field("lit", &MeshRenderer::lit)
       .field("blend", &MeshRenderer::blend)
-      .field("doubleSided", &MeshRenderer::doubleSided);
+      .field("doubleSided", &MeshRenderer::doubleSided)
+      .field("castShadows", &MeshRenderer::castShadows);
 }
 
 }  // namespace sl

@@ -33,6 +33,7 @@ class MeshRenderer : public Component {
   bool lit = true;
   int blend = 0;                // 0 opaque, 1 alpha, 2 additive
   bool doubleSided = false;
+  bool castShadows = true;      // false: the sun shines through it (a ground that shades nothing)
 
   // The renderer's own material; changing it changes only this renderer.
   Material& material();
@@ -54,6 +55,21 @@ class MeshRenderer : public Component {
   std::shared_ptr<const MeshData> custom_;
   std::vector<Material> partMaterials_;  // this frame's material of each model part
   bool textureResolved_ = false;
+  // The render system's view of it: its world matrix as of a transform
+  // version, and whether it stands still and is drawn inside a merged batch.
+  struct DrawState {
+    unsigned long long version = 0;
+    bool known = false;     // world and version are set
+    Mat4 world;
+    int stillFrames = 0;    // frames since it last moved
+    bool moves = false;     // moved or changed once it was drawn: never merged
+    int group = -1;         // merged batch group it is drawn in, or -1
+    // What it looked like when merged; a change takes it out again.
+    Material look;
+    const void* shape = nullptr;
+    std::string kind;
+    Vec3 size;
+  } draw_;
   friend class RenderSystem;
 };
 

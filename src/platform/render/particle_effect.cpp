@@ -1,6 +1,9 @@
 #include "platform/render/particle_effect.h"
 
+#include <algorithm>
+
 #include "platform/core/object.h"
+#include "platform/render/quality.h"
 
 namespace sl {
 
@@ -20,6 +23,8 @@ void ParticleEffect::applySettings() {
   s.endColor = endColor;
   s.blend = additive ? BlendMode::Additive : BlendMode::Alpha;
   s.maxParticles = maxParticles;
+  s.stretch = stretch;
+  s.inheritVelocity = inheritVelocity;
 }
 
 void ParticleEffect::onEnable() {
@@ -35,6 +40,16 @@ void ParticleEffect::play() {
 }
 
 void ParticleEffect::stop() { sim_.stop(); }
+
+void ParticleEffect::emit(int count) {
+  applySettings();
+  sim_.emitNow(count, transform().position(), transform().rotation(), QualityLevels::global().level().particleDensity);
+}
+
+void ParticleEffect::setRate(float perSecond) {
+  rate = std::max(0.0f, perSecond);
+  sim_.settings().rate = rate;
+}
 
 void ParticleEffect::simulate(float dt, float density) {
   sim_.step(dt, transform().position(), transform().rotation(), density);
@@ -56,8 +71,11 @@ void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
       .field("endColor", &ParticleEffect::endColor)
       .field("additive", &ParticleEffect::additive)
       .field("maxParticles", &ParticleEffect::maxParticles)
+      .field("stretch", &ParticleEffect::stretch)
+      .field("inheritVelocity", &ParticleEffect::inheritVelocity)
       .op("Play", &ParticleEffect::play)
-      .op("Stop", &ParticleEffect::stop);
+      .op("Stop", &ParticleEffect::stop)
+      .op("Emit", &ParticleEffect::emit);
 }
 
 }  // namespace sl

@@ -25,11 +25,18 @@ class ParticleEffect : public Component {
   Color endColor{1, 0.2f, 0.0f, 0};
   bool additive = true;
   int maxParticles = 500;
+  float stretch = 0;          // streaks: drawn along velocity × this many seconds
+  float inheritVelocity = 0;  // share of the emitter's velocity new particles keep
 
   void onEnable() override;
   void play();
   void stop();
   void clear() { sim_.stop(true); }
+  // Emits `count` particles now (thinned by the quality level's particle
+  // density), playing or not: a burst at an event.
+  void emit(int count);
+  // Changes the rate of a playing effect (particles per second).
+  void setRate(float perSecond);
   bool isPlaying() const { return sim_.isPlaying(); }
   // Advances the particles (called by the render system each frame).
   void simulate(float dt, float density);

@@ -37,13 +37,22 @@ void ParticleSim::emit(Vec3 origin, Quat rotation) {
   Vec3 dir{sz * std::cos(phi), sz * std::sin(phi), cz};
   Particle p;
   p.position = origin;
-  p.velocity = rotation * dir * settings_.speed;
+  p.velocity = rotation * dir * settings_.speed + emitterVelocity_ * settings_.inheritVelocity;
   p.lifetime = std::max(0.01f, settings_.lifetime * (0.8f + 0.4f * random01()));
   particles_.push_back(p);
 }
 
+void ParticleSim::emitNow(int count, Vec3 origin, Quat rotation, float density) {
+  int n = static_cast<int>(std::lround(std::max(0, count) * clamp01(density)));
+  for (int i = 0; i < n; ++i) emit(origin, rotation);
+}
+
 void ParticleSim::step(float dt, Vec3 origin, Quat rotation, float density) {
   if (dt < 0) dt = 0;
+  // The emitter's own velocity, for particles that inherit some of it.
+  emitterVelocity_ = hasLastOrigin_ && dt > 0 ? (origin - lastOrigin_) / dt : Vec3{};
+  lastOrigin_ = origin;
+  hasLastOrigin_ = true;
   for (auto& p : particles_) {
     p.age += dt;
     p.velocity += settings_.gravity * dt;
@@ -87,6 +96,7 @@ void ParticleSim::appendBillboards(std::vector<Billboard>& out) const {
     bb.size = lerpf(settings_.startSize, settings_.endSize, t);
     bb.color = {lerpf(a.r, b.r, t), lerpf(a.g, b.g, t), lerpf(a.b, b.b, t), lerpf(a.a, b.a, t)};
     bb.rotation = p.lifetime * 997.0f;  // a fixed turn per particle so dots do not line up
+    if (settings_.stretch > 0) bb.stretch = p.velocity * settings_.stretch;
     out.push_back(bb);
   }
 }

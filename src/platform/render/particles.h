@@ -26,6 +26,12 @@ struct ParticleSettings {
   Color endColor{1, 0.2f, 0.0f, 0};
   BlendMode blend = BlendMode::Additive;
   int maxParticles = 500;
+  // Streaks: each particle is drawn stretched along its motion by its
+  // velocity × this many seconds (0: round dots).
+  float stretch = 0;
+  // Particles start with this share of the emitter's own velocity (dust
+  // thrown off a moving wheel keeps some of the wheel's speed).
+  float inheritVelocity = 0;
 };
 
 struct Particle {
@@ -47,6 +53,9 @@ class ParticleSim {
   // Advances by dt seconds; new particles start at `origin` heading along `rotation`'s forward.
   // `density` (0..1, from the quality level) thins out the emission.
   void step(float dt, Vec3 origin, Quat rotation, float density = 1);
+  // Emits `count` × density particles at once, at `origin` heading along
+  // `rotation`'s forward, whether or not the emitter plays (bursts at events).
+  void emitNow(int count, Vec3 origin, Quat rotation, float density = 1);
   void appendBillboards(std::vector<Billboard>& out) const;
   std::size_t count() const { return particles_.size(); }
   ParticleSettings& settings() { return settings_; }
@@ -55,6 +64,9 @@ class ParticleSim {
  private:
   float random01();
   void emit(Vec3 origin, Quat rotation);
+  Vec3 emitterVelocity_{};
+  Vec3 lastOrigin_{};
+  bool hasLastOrigin_ = false;
   ParticleSettings settings_;
   std::vector<Particle> particles_;
   bool emitting_ = false;

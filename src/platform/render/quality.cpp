@@ -5,15 +5,15 @@
 namespace sl {
 
 std::vector<QualityLevel> QualityLevels::defaults() {
-  //  name          draw  aniso particles msaa fog  vsync
+  //  name          draw  aniso particles msaa fog  vsync shadow map, distance, filter
   return {
-      {"Low",         350,  1,  0.35f,  0,   true, true},
-      {"Medium",      600,  2,  0.65f,  0,   true, true},
-      {"High",        1000, 4,  1.0f,   4,   true, true},
-      {"Very High",   1400, 8,  1.0f,   4,   true, true},
-      {"Ultra",       2000, 16, 1.0f,   8,   true, true},
-      {"Cinematic",   3000, 16, 1.0f,   8,   true, true},
-      {"Showroom",    1000, 16, 1.0f,   8,   true, true},
+      {"Low",         350,  1,  0.35f,  0,   true, true, 0,    0,   0},
+      {"Medium",      600,  2,  0.65f,  0,   true, true, 1024, 60,  0},
+      {"High",        1000, 4,  1.0f,   4,   true, true, 2048, 100, 1},
+      {"Very High",   1400, 8,  1.0f,   4,   true, true, 2048, 140, 1},
+      {"Ultra",       2000, 16, 1.0f,   8,   true, true, 4096, 180, 2},
+      {"Cinematic",   3000, 16, 1.0f,   8,   true, true, 4096, 240, 2},
+      {"Showroom",    1000, 16, 1.0f,   8,   true, true, 4096, 40,  2},
   };
 }
 
@@ -67,8 +67,12 @@ bool QualityLevels::load(const nlohmann::json& doc) {
       l.msaaSamples = j.value("msaaSamples", l.msaaSamples);
       l.fog = j.value("fog", l.fog);
       l.vsync = j.value("vsync", l.vsync);
-      if (l.drawDistance <= 0 || l.particleDensity < 0 ||
-          l.particleDensity > 1 || l.msaaSamples < 0)
+      l.shadowMapSize = j.value("shadowMapSize", l.shadowMapSize);
+      l.shadowDistance = j.value("shadowDistance", l.shadowDistance);
+      l.shadowFilter = j.value("shadowFilter", l.shadowFilter);
+      if (l.drawDistance <= 0 || l.particleDensity < 0 || l.particleDensity > 1 || l.msaaSamples < 0 ||
+          l.msaaSamples > 16 || l.shadowMapSize < 0 || l.shadowMapSize > 8192 || l.shadowDistance < 0 ||
+          l.shadowFilter < 0 || l.shadowFilter > 2)
         throw std::runtime_error("level " + std::to_string(i) + " has a value out of range");
       out.push_back(l);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Graphics quality levels by index 0..6, each a named set of render
 // settings. Indices 0, 1 and 2 are the settings panel's low, medium and
-// high; 6 is the showroom look of the vehicle selection. The table can be
+// high; 6 is the showroom look of the vehicle selection (sharp shadows
+// close by, the most samples). The table can be
 // replaced from data; the built-in one holds the initial values.
 #include <string>
 #include <vector>
@@ -10,14 +11,20 @@
 
 namespace sl {
 
+// What a level changes is what a player sees: how far the world is drawn,
+// how sharp and how far the sun's shadows reach and how soft their edges
+// are, how many particles the effects emit and whether edges are smoothed.
 struct QualityLevel {
   std::string name;
   float drawDistance = 1000;   // metres to the far plane
   float anisotropy = 1;        // texture filtering
   float particleDensity = 1;   // share of particles emitted, 0..1
-  int msaaSamples = 0;         // for a window opened at this level
+  int msaaSamples = 0;         // samples per pixel (anti-aliasing); 0 off
   bool fog = true;
   bool vsync = true;
+  int shadowMapSize = 0;       // texels on a side of the shadow map; 0: no shadows
+  float shadowDistance = 0;    // metres from the camera that shadows reach
+  int shadowFilter = 0;        // soft edges: 0 one filtered tap, 1 a 3x3 kernel, 2 a 5x5 kernel
   bool operator==(const QualityLevel&) const = default;
 };
 

@@ -1,11 +1,15 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/core/content.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl.h"
+#include "platform/render/ground_marks.h"
 #include "platform/render/lighting.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
@@ -52,10 +56,12 @@ RenderSystem::~RenderSystem() {
   if (context_) context_->makeCurrent();
   // GPU objects go first, while their context is alive.
   kindMeshes_.clear();
+  groups_.clear();
   markerMesh_.reset();
   customMeshes_.clear();
   modelMeshes_.clear();
   textMeshes_.clear();
+  marksMeshes_.clear();
   textures_.clear();
   font_.reset();
   renderer_.reset();
@@ -98,10 +104,17 @@ void RenderSystem::applyQuality() {
     s.drawDistance = l.drawDistance;
     s.anisotropy = l.anisotropy;
     s.fog = l.fog;
+    s.shadowMapSize = l.shadowMapSize;
+    s.shadowDistance = l.shadowDistance;
+    s.shadowFilter = l.shadowFilter;
+    s.msaaSamples = l.msaaSamples;
     renderer_->setSettings(s);
   }
   for (auto& [name, tex] : textures_)
     if (tex) tex->setAnisotropy(l.anisotropy);
+  for (auto& [model, mm] : modelMeshes_)
+    for (auto& tex : mm.textures)
+      if (tex) tex->setAnisotropy(l.anisotropy);
   if (Window* w = window_) w->setVsync(l.vsync);
 }
 
@@ -145,9 +158,10 @@ const Mesh* RenderSystem::meshFor(MeshRenderer& r) {
   std::string key = r.meshKey();
   auto it = kindMeshes_.find(key);
   if (it == kindMeshes_.end()) {
-    MeshData md = meshes::byKind(r.mesh, r.size);
-    if (md.empty()) Log::error("Unknown mesh kind " + r.mesh + " on " + r.object().path());
-    it = kindMeshes_.emplace(key, md.empty() ? nullptr : std::make_shared<Mesh>(md)).first;
+    auto md = std::make_shared<MeshData>(meshes::byKind(r.mesh, r.size));
+    if (md->empty()) Log::error("Unknown mesh kind " + r.mesh + " on " + r.object().path());
+    it = kindMeshes_.emplace(key, md->empty() ? nullptr : std::make_shared<Mesh>(*md)).first;
+    if (!md->empty()) kindData_[key] = std::move(md);
   }
   return it->second.get();
 }
@@ -209,12 +223,340 @@ const Mesh* RenderSystem::textMeshFor(Text3D& t) {
   return e.mesh.get();
 }
 
+void RenderSystem::addMarksItems(const std::vector<GroundMarks*>& marks, std::vector<DrawItem>& items) {
+  for (GroundMarks* m : marks) {
+    if (!m->enabled() || m->segmentCount() == 0) continue;
+    MarksEntry& e = marksMeshes_[m];
+    if (e.owner.get() != m) e = MarksEntry{Ref<GroundMarks>(m)};
+    if (e.version != m->version() || !e.mesh) {
+      MeshData md;
+      m->buildMesh(md);
+      if (!e.mesh) e.mesh = std::make_shared<Mesh>(md, true);
+      else e.mesh->update(md);
+      e.version = m->version();
+    }
+    e.material.color = m->color;
+    e.material.blend = BlendMode::Alpha;
+    e.material.doubleSided = true;
+    // Marks are in world space.
+    items.push_back({e.mesh.get(), &e.material, Mat4::identity()});
+  }
+}
+
 void RenderSystem::sweepCaches() {
   if (++framesSinceSweep_ < 120) return;
   framesSinceSweep_ = 0;
   std::erase_if(customMeshes_, [](const auto& kv) { return kv.second.data.expired(); });
   std::erase_if(modelMeshes_, [](const auto& kv) { return kv.second.model.expired(); });
   std::erase_if(textMeshes_, [](const auto& kv) { return !kv.second.owner; });
+  std::erase_if(marksMeshes_, [](const auto& kv) { return !kv.second.owner; });
+}
+
+// ---- batching ------------------------------------------------------------
+
+namespace {
+
+// Merged batches cover squares of the world this wide, so each can still be
+// left out when it is out of view.
+constexpr float kMergeCell = 64;
+// Frames a renderer stands still before it is merged.
+constexpr int kStillFramesToMerge = 2;
+// Copies of one look that are drawn as one instanced call.
+constexpr std::size_t kMinInstances = 3;
+
+bool sameLook(const Material& a, const Material& b) {
+  return a.color == b.color && a.texture == b.texture && a.textureOffset == b.textureOffset &&
+         a.textureScale == b.textureScale && a.emission == b.emission && a.lit == b.lit && a.fog == b.fog &&
+         a.doubleSided == b.doubleSided && a.castShadows == b.castShadows && a.blend == b.blend;
+}
+
+// Draw state a merged mesh keeps apart (colours, tiling and offsets go
+// into its vertices).
+struct MergeKey {
+  const Texture* texture;
+  Color emission;
+  bool lit, fog, doubleSided, castShadows;
+  bool operator<(const MergeKey& o) const {
+    return std::tie(texture, emission.r, emission.g, emission.b, emission.a, lit, fog, doubleSided, castShadows) <
+           std::tie(o.texture, o.emission.r, o.emission.g, o.emission.b, o.emission.a, o.lit, o.fog, o.doubleSided,
+                    o.castShadows);
+  }
+};
+
+// Appends `src` placed by `world`, with the material's colour multiplied
+// into the vertex colours and its tiling and offset into the coordinates.
+void appendBaked(MeshData& dst, const MeshData& src, const Mat4& world, const Material& m) {
+  const std::size_t first = dst.vertices.size();
+  dst.append(src, world);
+  for (std::size_t i = first; i < dst.vertices.size(); ++i) {
+    Vertex& v = dst.vertices[i];
+    v.color = {v.color.r * m.color.r, v.color.g * m.color.g, v.color.b * m.color.b, v.color.a * m.color.a};
+    v.uv = {v.uv.x * m.textureScale.x + m.textureOffset.x, v.uv.y * m.textureScale.y + m.textureOffset.y};
+  }
+}
+
+// The look a set of instanced copies shares, compared as bytes.
+struct InstanceKey {
+  const Mesh* mesh;
+  const Texture* texture;
+  float values[12];
+  unsigned flags;
+  bool operator==(const InstanceKey& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
+};
+struct InstanceKeyHash {
+  std::size_t operator()(const InstanceKey& k) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(&k);
+    std::size_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < sizeof(k); ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+  }
+};
+InstanceKey instanceKey(const DrawItem& it) {
+  InstanceKey k;
+  std::memset(&k, 0, sizeof(k));
+  const Material& m = *it.material;
+  k.mesh = it.mesh;
+  k.texture = m.texture.get();
+  const float v[12] = {m.color.r,        m.color.g,        m.color.b,        m.color.a,
+                       m.emission.r,     m.emission.g,     m.emission.b,     m.emission.a,
+                       m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
+  std::memcpy(k.values, v, sizeof(v));
+  k.flags = (m.lit ? 1u : 0u) | (m.fog ? 2u : 0u) | (m.doubleSided ? 4u : 0u) | (m.castShadows ? 8u : 0u);
+  return k;
+}
+
+// Copies are turned by the shader with their own 3x3, so only unmirrored
+// matrices of even scale can be drawn that way.
+bool evenlyScaled(const Mat4& w) {
+  const float sx = w.transformDirection({1, 0, 0}).length();
+  const float sy = w.transformDirection({0, 1, 0}).length();
+  const float sz = w.transformDirection({0, 0, 1}).length();
+  const float tol = 1e-3f * std::max({sx, sy, sz});
+  return w.determinant3() > 0 && std::abs(sx - sy) <= tol && std::abs(sx - sz) <= tol;
+}
+
+}  // namespace
+
+void RenderSystem::setBatching(bool on) {
+  if (on == batching_) return;
+  batching_ = on;
+  if (!on) dropMergedGroups();
+}
+
+void RenderSystem::dropMergedGroups() {
+  groups_.clear();
+  if (!Engine::hasCurrent()) return;
+  for (MeshRenderer* r : Engine::current().componentsOf<MeshRenderer>()) r->draw_.group = -1;
+}
+
+RenderSystem::BatchStats RenderSystem::batchStats() const {
+  BatchStats b;
+  b.groups = static_cast<int>(groups_.size());
+  for (const auto& [id, g] : groups_) {
+    b.mergedMeshes += static_cast<int>(g.meshes.size());
+    b.mergedRenderers += g.members;
+  }
+  b.instancedDraws = instancedDraws_;
+  b.instancedCopies = instancedCopies_;
+  return b;
+}
+
+const MeshData* RenderSystem::meshDataFor(MeshRenderer& r) {
+  if (const auto& data = r.meshData()) return data.get();
+  if (!meshFor(r)) return nullptr;
+  auto it = kindData_.find(r.meshKey());
+  return it == kindData_.end() ? nullptr : it->second.get();
+}
+
+bool RenderSystem::mergeable(MeshRenderer& r) {
+  const Material& own = r.material();
+  if (own.transparent()) return false;
+  if (r.model && !r.meshData()) {
+    for (const ModelMaterial& pm : r.model.data->materials)
+      if (pm.blend) return false;
+    return true;
+  }
+  return meshDataFor(r) != nullptr;
+}
+
+bool RenderSystem::unchangedSinceMerged(MeshRenderer& r) const {
+  const MeshRenderer::DrawState& d = r.draw_;
+  const void* shape = r.meshData() ? static_cast<const void*>(r.meshData().get())
+                                   : static_cast<const void*>(r.model.data.get());
+  return sameLook(r.material(), d.look) && shape == d.shape && r.size == d.size && r.mesh == d.kind;
+}
+
+void RenderSystem::mergeRenderers(const std::vector<MeshRenderer*>& renderers) {
+  // Renderers by area of the world, then their parts by material.
+  std::map<std::pair<int, int>, std::vector<MeshRenderer*>> cells;
+  for (MeshRenderer* r : renderers) {
+    const Vec3 p = r->draw_.world.translationPart();
+    cells[{static_cast<int>(std::floor(p.x / kMergeCell)), static_cast<int>(std::floor(p.z / kMergeCell))}]
+        .push_back(r);
+  }
+  for (auto& [cell, members] : cells) {
+    std::map<MergeKey, std::pair<MeshData, Material>> parts;
+    auto add = [&parts](const MeshData& src, const Mat4& world, const Material& m) {
+      MergeKey key{m.texture.get(), m.emission, m.lit, m.fog, m.doubleSided, m.castShadows};
+      auto& slot = parts[key];
+      if (slot.first.vertices.empty()) {
+        slot.second = m;
+        slot.second.color = Color::white();
+        slot.second.textureScale = {1, 1};
+        slot.second.textureOffset = {0, 0};
+      }
+      appendBaked(slot.first, src, world, m);
+    };
+    const int id = nextGroup_++;
+    MergedGroup g;
+    for (MeshRenderer* r : members) {
+      const Material& own = r->material();
+      if (r->model && !r->meshData()) {
+        const ModelPtr& model = r->model.data;
+        const ModelMeshes* mm = modelMeshesFor(model);
+        const Mat4 world = r->draw_.world * Mat4::scaling(r->size);
+        for (std::size_t i = 0; i < model->parts.size(); ++i) {
+          const ModelMaterial& pm = model->materials[static_cast<std::size_t>(model->parts[i].material)];
+          Material m = own;
+          m.color = {own.color.r * pm.baseColor.r, own.color.g * pm.baseColor.g, own.color.b * pm.baseColor.b,
+                     own.color.a * pm.baseColor.a};
+          if (mm->textures[i]) m.texture = mm->textures[i];
+          m.doubleSided = own.doubleSided || pm.doubleSided;
+          add(model->parts[i].mesh, world, m);
+        }
+      } else if (const MeshData* md = meshDataFor(*r)) {
+        add(*md, r->draw_.world, own);
+      }
+      MeshRenderer::DrawState& d = r->draw_;
+      d.group = id;
+      d.look = own;
+      d.shape = r->meshData() ? static_cast<const void*>(r->meshData().get())
+                              : static_cast<const void*>(r->model.data.get());
+      d.size = r->size;
+      d.kind = r->mesh;
+      ++g.members;
+    }
+    for (auto& [key, part] : parts) {
+      if (part.first.empty()) continue;
+      g.meshes.push_back(std::make_shared<Mesh>(part.first));
+      g.materials.push_back(part.second);
+    }
+    g.seen = g.members;
+    groups_.emplace(id, std::move(g));
+  }
+}
+
+void RenderSystem::instanceRepeats(std::vector<DrawItem>& items, std::size_t from) {
+  std::unordered_map<InstanceKey, std::vector<std::size_t>, InstanceKeyHash> byLook;
+  for (std::size_t i = from; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    if (!it.material || it.material->transparent() || !evenlyScaled(it.world)) continue;
+    byLook[instanceKey(it)].push_back(i);
+  }
+  std::vector<bool> taken(items.size(), false);
+  std::size_t store = 0;
+  std::vector<DrawItem> instanced;
+  for (auto& [key, list] : byLook) {
+    if (list.size() < kMinInstances) continue;
+    if (instanceStore_.size() <= store) instanceStore_.emplace_back();
+    std::vector<Mat4>& mats = instanceStore_[store++];
+    mats.clear();
+    for (std::size_t i : list) {
+      mats.push_back(items[i].world);
+      taken[i] = true;
+    }
+    DrawItem d;
+    d.mesh = items[list.front()].mesh;
+    d.material = items[list.front()].material;
+    d.instances = mats.data();
+    d.instanceCount = static_cast<int>(mats.size());
+    instanced.push_back(d);
+    ++instancedDraws_;
+    instancedCopies_ += d.instanceCount;
+  }
+  if (instanced.empty()) return;
+  std::size_t out = from;
+  for (std::size_t i = from; i < items.size(); ++i)
+    if (!taken[i]) items[out++] = items[i];
+  items.resize(out);
+  items.insert(items.end(), instanced.begin(), instanced.end());
+}
+
+void RenderSystem::gatherMeshItems(std::vector<DrawItem>& items) {
+  Engine& eng = Engine::current();
+  auto renderers = eng.componentsOf<MeshRenderer>();
+  instancedDraws_ = instancedCopies_ = 0;
+  for (auto& [id, g] : groups_) g.seen = 0;
+  std::vector<MeshRenderer*> loose, toMerge;
+  loose.reserve(renderers.size());
+  for (MeshRenderer* r : renderers) {
+    if (!r->enabled()) continue;
+    Material& mat = r->material();
+    if (!r->textureResolved_) {
+      r->textureResolved_ = true;
+      if (!r->texture.empty() && !mat.texture) mat.texture = texture(r->texture);
+    }
+    MeshRenderer::DrawState& d = r->draw_;
+    const Transform& t = r->transform();
+    const unsigned long long v = t.version();
+    bool moved = false;
+    if (!d.known || v != d.version) {
+      d.world = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+      moved = d.known;
+      d.known = true;
+      d.version = v;
+      d.stillFrames = 0;
+    } else if (d.stillFrames < kStillFramesToMerge) {
+      ++d.stillFrames;
+    }
+    if (d.group >= 0) {
+      auto g = groups_.find(d.group);
+      if (g != groups_.end() && !moved && unchangedSinceMerged(*r)) {
+        ++g->second.seen;
+        continue;
+      }
+      d.group = -1;
+      if (g != groups_.end()) {
+        // It moved or changed: its group is merged again without it, and
+        // it is drawn by itself from now on.
+        g->second.broken = true;
+        d.moves = true;
+      }
+    }
+    if (batching_ && !d.moves && d.stillFrames >= kStillFramesToMerge && mergeable(*r)) toMerge.push_back(r);
+    else loose.push_back(r);
+  }
+
+  // Groups that lost a member (moved, changed, hidden or destroyed) are
+  // merged again from the members still standing.
+  std::vector<int> stale;
+  for (auto& [id, g] : groups_)
+    if (g.broken || g.seen != g.members) stale.push_back(id);
+  if (!stale.empty()) {
+    for (MeshRenderer* r : renderers) {
+      MeshRenderer::DrawState& d = r->draw_;
+      if (d.group < 0 || std::find(stale.begin(), stale.end(), d.group) == stale.end()) continue;
+      d.group = -1;
+      if (r->enabled()) toMerge.push_back(r);
+    }
+    for (int id : stale) groups_.erase(id);
+  }
+  if (!toMerge.empty()) mergeRenderers(toMerge);
+
+  for (auto& [id, g] : groups_)
+    for (std::size_t i = 0; i < g.meshes.size(); ++i) items.push_back({g.meshes[i].get(), &g.materials[i], Mat4()});
+
+  const std::size_t firstLoose = items.size();
+  for (MeshRenderer* r : loose) {
+    const Mat4& world = r->draw_.world;
+    if (r->model && !r->meshData()) {
+      // A model's size scales it; a shape is built at its size.
+      addModelItems(*r, world * Mat4::scaling(r->size), items);
+      continue;
+    }
+    if (const Mesh* m = meshFor(*r)) items.push_back({m, &r->material(), world});
+  }
+  if (batching_) instanceRepeats(items, firstLoose);
 }
 
 void RenderSystem::render() {
@@ -228,6 +570,8 @@ void RenderSystem::render() {
   float dt = eng.time().frameDelta;
   for (ParticleEffect* p : effects)
     if (p->enabled()) p->simulate(dt, particleDensity_);
+  std::vector<GroundMarks*> marks = eng.componentsOf<GroundMarks>();
+  for (GroundMarks* m : marks) m->age(dt, particleDensity_);
 
   camerasDrawn_ = 0;
   if (!drawing_) return;
@@ -244,25 +588,8 @@ void RenderSystem::render() {
   // What is drawn is the same for every camera this frame.
   std::vector<DrawItem> items;
   std::vector<Material> textMaterials;
-  auto renderers = eng.componentsOf<MeshRenderer>();
   auto texts = eng.componentsOf<Text3D>();
-  items.reserve(renderers.size() + texts.size());
-  for (MeshRenderer* r : renderers) {
-    if (!r->enabled()) continue;
-    Material& mat = r->material();
-    if (!r->textureResolved_) {
-      r->textureResolved_ = true;
-      if (!r->texture.empty() && !mat.texture) mat.texture = texture(r->texture);
-    }
-    const Transform& t = r->transform();
-    Mat4 world = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
-    if (r->model && !r->meshData()) {
-      // A model's size scales it; a shape is built at its size.
-      addModelItems(*r, world * Mat4::scaling(r->size), items);
-      continue;
-    }
-    if (const Mesh* m = meshFor(*r)) items.push_back({m, &mat, world});
-  }
+  gatherMeshItems(items);
   textMaterials.reserve(texts.size());
   for (Text3D* tx : texts) {
     if (!tx->enabled()) continue;
@@ -278,6 +605,7 @@ void RenderSystem::render() {
     const Transform& t = tx->transform();
     items.push_back({m, nullptr, Mat4::trs(t.position(), t.rotation(), t.lossyScale())});
   }
+  addMarksItems(marks, items);
   // Point the text items at their materials now that the vector no longer moves.
   std::size_t ti = 0;
   for (auto& it : items)
@@ -310,6 +638,7 @@ void RenderSystem::render() {
 
 void RenderSystem::present() {
   if (!drawing_) return;
+  renderer_->resolve(*context_);
   if (!shotPath_.empty() || keepFrames_) lastFrame_ = context_->readPixels();
   if (!shotPath_.empty()) {
     std::string path = std::move(shotPath_);
@@ -353,6 +682,7 @@ int RenderSystem::drawMarkerSphere(Vec3 centre, float radius, Color color) {
     if (!markerMesh_) markerMesh_ = std::make_shared<Mesh>(meshes::sphere(0.5f, 16, 10));
     CameraView v = c->view();
     v.clear = CameraView::Clear::Nothing;
+    v.shadows = false;
     const float d = 2 * radius;
     renderer_->renderView(v, env_, {{markerMesh_.get(), &mat, Mat4::trs(centre, Quat::identity(), {d, d, d})}});
     ++drawn;

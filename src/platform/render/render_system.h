@@ -23,6 +23,7 @@ namespace sl {
 class Window;
 class MeshRenderer;
 class Text3D;
+class GroundMarks;
 
 class RenderSystem : public System {
  public:
@@ -89,6 +90,24 @@ class RenderSystem : public System {
   const Environment& lastEnvironment() const { return env_; }
   int camerasDrawn() const { return camerasDrawn_; }
 
+  // ---- batching ----------------------------------------------------------
+  // Mesh renderers that stand still are merged, per area of the world and
+  // per material, into a few large meshes (a level's static geometry costs
+  // a handful of draws); repeated moving meshes with one look (pickups) are
+  // drawn as instanced copies in one call. A renderer that moves or changes
+  // its material after it was merged leaves its batch and is drawn on its
+  // own from then on. On by default; off draws every renderer by itself.
+  void setBatching(bool on);
+  bool batching() const { return batching_; }
+  struct BatchStats {
+    int groups = 0;          // merged groups (one per area and merge)
+    int mergedMeshes = 0;    // their meshes (one per material)
+    int mergedRenderers = 0; // renderers drawn inside them
+    int instancedDraws = 0;  // instanced draws this frame
+    int instancedCopies = 0; // copies they hold
+  };
+  BatchStats batchStats() const;
+
  private:
   void applyQuality();
   const Mesh* meshFor(MeshRenderer& r);
@@ -101,6 +120,16 @@ class RenderSystem : public System {
   const ModelMeshes* modelMeshesFor(const ModelPtr& model);
   void addModelItems(MeshRenderer& r, const Mat4& world, std::vector<DrawItem>& items);
   void sweepCaches();
+  // The CPU copy of a renderer's shape (a kind, or its own mesh); nullptr for none.
+  const MeshData* meshDataFor(MeshRenderer& r);
+  // This frame's draw items of the mesh renderers, merging and instancing
+  // what can be.
+  void gatherMeshItems(std::vector<DrawItem>& items);
+  bool mergeable(MeshRenderer& r);
+  bool unchangedSinceMerged(MeshRenderer& r) const;
+  void mergeRenderers(const std::vector<MeshRenderer*>& renderers);
+  void instanceRepeats(std::vector<DrawItem>& items, std::size_t from);
+  void dropMergedGroups();
 
   void startRenderer();
 
@@ -127,10 +156,28 @@ class RenderSystem : public System {
 
   MeshPtr markerMesh_;
   std::map<std::string, MeshPtr> kindMeshes_;
+  std::map<std::string, std::shared_ptr<const MeshData>> kindData_;
+
+  bool batching_ = true;
+  struct MergedGroup {
+    std::vector<MeshPtr> meshes;
+    std::vector<Material> materials;  // one per mesh, colours baked into the vertices
+    int members = 0;
+    int seen = 0;                     // members counted this frame
+    bool broken = false;
+  };
+  std::unordered_map<int, MergedGroup> groups_;
+  int nextGroup_ = 1;
+  std::vector<std::vector<Mat4>> instanceStore_;
+  int instancedDraws_ = 0, instancedCopies_ = 0;
   struct CustomMesh { std::weak_ptr<const MeshData> data; MeshPtr mesh; };
   std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
   std::unordered_map<const ModelData*, ModelMeshes> modelMeshes_;
   struct TextEntry { Ref<Text3D> owner; std::string key; MeshPtr mesh; };
+  // The drawn copy of each ground-marks component, updated when its marks change.
+  struct MarksEntry { Ref<GroundMarks> owner; unsigned version = ~0u; MeshPtr mesh; Material material; };
+  std::unordered_map<const GroundMarks*, MarksEntry> marksMeshes_;
+  void addMarksItems(const std::vector<GroundMarks*>& marks, std::vector<DrawItem>& items);
   std::unordered_map<const Text3D*, TextEntry> textMeshes_;
   std::map<std::string, TexturePtr> textures_;
   FontPtr font_;

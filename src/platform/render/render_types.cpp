@@ -2,6 +2,8 @@
 
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_shake.h"
+#include "platform/render/ground_marks.h"
 #include "platform/render/lighting.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -18,6 +20,8 @@ void registerRenderTypes() {
   r.add<ParticleEffect>("ParticleEffect");
   r.add<Text3D>("Text3D");
   r.add<Animator>("Animator");
+  r.add<GroundMarks>("GroundMarks");
+  r.add<CameraShake>("CameraShake");
 }
 
 }  // namespace sl

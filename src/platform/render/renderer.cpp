@@ -23,6 +23,40 @@ std::shared_ptr<Texture> makeSoftDot() {
   return Texture::fromImage(img, TextureOptions{false, true, false, 1});
 }
 
+// A tiling picture of soft noise (a few octaves of smoothed value noise on
+// a wrapping lattice) that the sky turns into clouds.
+std::shared_ptr<Texture> makeCloudNoise() {
+  const int n = 256;
+  auto lattice = [](int x, int y, int period, unsigned seed) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+  };
+  auto smooth = [](float t) { return t * t * (3 - 2 * t); };
+  Image img(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float v = 0, amp = 0.5f, total = 0;
+      for (int o = 0, period = 4; o < 5; ++o, period *= 2, amp *= 0.5f) {
+        float fx = static_cast<float>(x) * period / n, fy = static_cast<float>(y) * period / n;
+        int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        float tx = smooth(fx - ix), ty = smooth(fy - iy);
+        auto u = static_cast<unsigned>(o);
+        float a = lattice(ix, iy, period, u), b = lattice(ix + 1, iy, period, u);
+        float c = lattice(ix, iy + 1, period, u), d = lattice(ix + 1, iy + 1, period, u);
+        v += amp * ((a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty);
+        total += amp;
+      }
+      auto g = static_cast<std::uint8_t>(std::clamp(v / total, 0.0f, 1.0f) * 255);
+      img.setPixel(x, y, {g, g, g, 255});
+    }
+  return Texture::fromImage(img, TextureOptions{true, true, true, 1});
+}
+
+}  // namespace
+
 // Planes of the view frustum for sphere tests (Gribb and Hartmann).
 struct Frustum {
   float p[6][4];
@@ -44,27 +78,146 @@ struct Frustum {
   }
 };
 
+namespace {
+// Whether a mesh's bounds seen through `world` can be in the frustum.
+bool boundsVisible(const Frustum& f, const Bounds& b, const Mat4& world, Vec3* centre = nullptr) {
+  Vec3 c = world.transformPoint(b.center());
+  float sx = world.transformDirection({1, 0, 0}).length();
+  float sy = world.transformDirection({0, 1, 0}).length();
+  float sz = world.transformDirection({0, 0, 1}).length();
+  float r = b.size().length() * 0.5f * std::max({sx, sy, sz});
+  if (centre) *centre = c;
+  return f.sphereVisible(c, r);
+}
 }  // namespace
 
 Renderer::Renderer() {
   litShader_ = std::make_unique<Shader>(shaders::kLitVertex, shaders::kLitFragment);
   skyShader_ = std::make_unique<Shader>(shaders::kSkyVertex, shaders::kSkyFragment);
   screenShader_ = std::make_unique<Shader>(shaders::kScreenVertex, shaders::kScreenFragment);
+  shadowShader_ = std::make_unique<Shader>(shaders::kShadowVertex, shaders::kShadowFragment);
   screenMesh_ = std::make_unique<Mesh>(MeshData{}, true);
   billboardMesh_ = std::make_unique<Mesh>(MeshData{}, true);
   glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &instanceVbo_);
   white_ = Texture::solid(Color::white());
   softDot_ = makeSoftDot();
+  clouds_ = makeCloudNoise();
+  lit_ = {litShader_->location("uModel"),     litShader_->location("uNormalMat"), litShader_->location("uColor"),
+          litShader_->location("uEmission"),  litShader_->location("uTexOffset"), litShader_->location("uTexScale"),
+          litShader_->location("uLit"),       litShader_->location("uFog"),       litShader_->location("uInstanced")};
+  // A 1x1 depth texture stands on the shadow unit while shadows are off.
+  glGenTextures(1, &shadowDummy_);
+  glBindTexture(GL_TEXTURE_2D, shadowDummy_);
+  const float one = 1;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &one);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 }
 
 Renderer::~Renderer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (shadowDummy_) glDeleteTextures(1, &shadowDummy_);
+  releaseShadowTarget();
+  releaseFrameTarget();
+}
+
+void Renderer::ensureFrameTarget(int width, int height, int samples) {
+  if (frameFbo_ && frameW_ == width && frameH_ == height && frameAllocSamples_ == samples) return;
+  releaseFrameTarget();
+  glGenFramebuffers(1, &frameFbo_);
+  glGenRenderbuffers(1, &frameColor_);
+  glGenRenderbuffers(1, &frameDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+  frameW_ = width;
+  frameH_ = height;
+  frameAllocSamples_ = samples;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // No multisampling on this driver at this size: frames go straight to the context.
+    releaseFrameTarget();
+    maxSamples_ = 0;
+  }
+}
+
+void Renderer::releaseFrameTarget() {
+  if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
+  if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
+  if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+  frameFbo_ = frameColor_ = frameDepth_ = 0;
+  frameW_ = frameH_ = frameAllocSamples_ = 0;
 }
 
 void Renderer::beginFrame(GraphicsContext& context) {
   context.bindFramebuffer();
   width_ = std::max(1, context.width());
   height_ = std::max(1, context.height());
+  frameSamples_ = 0;
+  const int samples = std::min(settings_.msaaSamples, maxSamples_);
+  if (samples > 1) {
+    ensureFrameTarget(width_, height_, samples);
+    if (frameFbo_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+      glViewport(0, 0, width_, height_);
+      frameSamples_ = samples;
+    } else {
+      context.bindFramebuffer();
+    }
+  } else if (frameFbo_) {
+    releaseFrameTarget();
+    context.bindFramebuffer();
+  }
+}
+
+void Renderer::resolve(GraphicsContext& context) {
+  if (frameSamples_ == 0 || !frameFbo_) return;
+  context.bindFramebuffer();
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  context.bindFramebuffer();
+  frameSamples_ = 0;
+}
+
+void Renderer::ensureShadowTarget(int size) {
+  if (shadowTex_ && shadowAllocated_ == size) return;
+  releaseShadowTarget();
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  shadowAllocated_ = size;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) releaseShadowTarget();
+}
+
+void Renderer::releaseShadowTarget() {
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  shadowFbo_ = shadowTex_ = 0;
+  shadowAllocated_ = 0;
 }
 
 void Renderer::setBlend(BlendMode mode) {
@@ -92,6 +245,21 @@ void Renderer::drawSky(const Mat4& viewProj, const CameraView& cam, const Enviro
   skyShader_->set("uTop", Vec3{env.skyTop.r, env.skyTop.g, env.skyTop.b});
   skyShader_->set("uHorizon", Vec3{env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b});
   skyShader_->set("uBelow", Vec3{env.skyBelow.r, env.skyBelow.g, env.skyBelow.b});
+  skyShader_->set("uSunDir", -env.lightDirection.normalized());
+  skyShader_->set("uSunColor", Vec3{env.sunColor.r, env.sunColor.g, env.sunColor.b});
+  skyShader_->set("uSunCos", env.sunSize > 0 ? std::cos(env.sunSize * kDeg2Rad) : 2.0f);
+  skyShader_->set("uCloudCover", env.cloudCover);
+  skyShader_->set("uCloudColor", Vec3{env.cloudColor.r, env.cloudColor.g, env.cloudColor.b});
+  skyShader_->set("uCloudHeight", env.cloudHeight);
+  skyShader_->set("uCloudScale", env.cloudScale);
+  // The layer moves with the wind; wrapped so the numbers stay small (the
+  // noise picture tiles every 1800 m x scale).
+  const float tile = 1800 * env.cloudScale;
+  skyShader_->set("uCloudDrift", Vec2{std::fmod(env.wind.x * env.time, tile), std::fmod(env.wind.y * env.time, tile)});
+  skyShader_->set("uFog", env.fog ? 1 : 0);
+  skyShader_->set("uFogColor", Vec3{env.fogColor.r, env.fogColor.g, env.fogColor.b});
+  skyShader_->set("uClouds", 0);
+  clouds_->bind(0);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
@@ -99,24 +267,141 @@ void Renderer::drawSky(const Mat4& viewProj, const CameraView& cam, const Enviro
   glEnable(GL_DEPTH_TEST);
 }
 
-void Renderer::drawItem(const DrawItem& item, const Mat4& viewProj) {
+int Renderer::uploadInstances(const DrawItem& item, const Frustum& frustum) {
+  instanceScratch_.clear();
+  const Bounds& b = item.mesh->bounds();
+  for (int i = 0; i < item.instanceCount; ++i) {
+    if (boundsVisible(frustum, b, item.instances[i])) instanceScratch_.push_back(item.instances[i]);
+    else stats_.culled++;
+  }
+  if (instanceScratch_.empty()) return 0;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Mat4)),
+               instanceScratch_.data(), GL_STREAM_DRAW);
+  return static_cast<int>(instanceScratch_.size());
+}
+
+void Renderer::drawItem(const DrawItem& item) {
   const Material& m = *item.material;
-  litShader_->set("uModel", item.world);
-  litShader_->setMat3("uNormalMat", item.world.inverse().transposed());
-  litShader_->set("uColor", m.color);
-  litShader_->set("uEmission", m.emission);
-  litShader_->set("uTexOffset", m.textureOffset);
-  litShader_->set("uTexScale", m.textureScale);
-  litShader_->set("uLit", m.lit ? 1 : 0);
-  litShader_->set("uFog", (m.fog && m.lit) ? 1 : 0);
+  const Shader& sh = *litShader_;
+  glUniform4f(lit_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform4f(lit_.emission, m.emission.r, m.emission.g, m.emission.b, m.emission.a);
+  glUniform2f(lit_.texOffset, m.textureOffset.x, m.textureOffset.y);
+  glUniform2f(lit_.texScale, m.textureScale.x, m.textureScale.y);
+  glUniform1i(lit_.lit, m.lit ? 1 : 0);
+  glUniform1i(lit_.fog, (m.fog && m.lit) ? 1 : 0);
   (m.texture ? *m.texture : *white_).bind(0);
   if (m.doubleSided) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
+  (void)sh;
+  if (item.instanceCount > 0) {
+    // uploadInstances has filled the instance buffer with the visible copies.
+    const int n = static_cast<int>(instanceScratch_.size());
+    glUniform1i(lit_.instanced, 1);
+    glFrontFace(GL_CCW);
+    item.mesh->drawInstanced(instanceVbo_, n);
+    glUniform1i(lit_.instanced, 0);
+    stats_.drawCalls++;
+    stats_.triangles += static_cast<long long>(item.mesh->indexCount() / 3) * n;
+    return;
+  }
+  glUniformMatrix4fv(lit_.model, 1, GL_FALSE, item.world.m);
+  const Mat4 nm = item.world.inverse().transposed();
+  const float r[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
+  glUniformMatrix3fv(lit_.normalMat, 1, GL_FALSE, r);
   // A mirroring world matrix turns the winding round.
   glFrontFace(item.world.determinant3() < 0 ? GL_CW : GL_CCW);
   item.mesh->draw();
   stats_.drawCalls++;
   stats_.triangles += static_cast<long long>(item.mesh->indexCount() / 3);
+}
+
+bool Renderer::renderShadowMap(const CameraView& cam, float aspect, const Environment& env,
+                               const std::vector<DrawItem>& items) {
+  const int size = settings_.shadowMapSize;
+  if (size <= 0 || !env.shadows || !cam.shadows || settings_.shadowDistance <= 0 || env.shadowStrength <= 0)
+    return false;
+  ensureShadowTarget(size);
+  if (!shadowFbo_) return false;
+
+  // The sphere round the part of the view that shadows reach: its size
+  // depends only on the lens, so it does not swim as the camera turns.
+  const float n = std::max(0.01f, cam.nearPlane);
+  const float d = std::max(n + 1, std::min(settings_.shadowDistance, std::min(cam.farPlane, settings_.drawDistance)));
+  const float t = std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+  const float k2 = t * t * (1 + aspect * aspect);
+  float zc = (1 + k2) * (n + d) * 0.5f;
+  zc = std::min(zc, d);
+  const float radius = std::sqrt(k2 * d * d + (d - zc) * (d - zc));
+  const Vec3 fwd = cam.rotation * Vec3::forward();
+  const Vec3 centre = cam.position + fwd * zc;
+
+  // The sun's axes; the centre is moved in whole texels so edges hold still.
+  const Vec3 f = env.lightDirection.normalized();
+  const Vec3 upHint = std::abs(f.y) > 0.99f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+  const Vec3 r = cross(upHint, f).normalized();
+  const Vec3 u = cross(f, r);
+  const float texel = 2 * radius / static_cast<float>(size);
+  const float cx = std::floor(dot(centre, r) / texel) * texel;
+  const float cy = std::floor(dot(centre, u) / texel) * texel;
+  // Casters up to this far behind the view's sphere (towers, things in the air) still cast.
+  const float behind = 250;
+  const float depth = 2 * radius + behind;
+  const Vec3 origin = r * cx + u * cy + f * (dot(centre, f) - radius - behind);
+  Mat4 lightVP;
+  const Vec3 rows[3] = {r * (1 / radius), u * (1 / radius), f * (2 / depth)};
+  for (int i = 0; i < 3; ++i) {
+    lightVP.at(i, 0) = rows[i].x;
+    lightVP.at(i, 1) = rows[i].y;
+    lightVP.at(i, 2) = rows[i].z;
+    lightVP.at(i, 3) = -dot(origin, rows[i]);
+  }
+  lightVP.at(2, 3) -= 1;
+  // Clip space to the map's 0..1.
+  Mat4 bias;
+  for (int i = 0; i < 3; ++i) {
+    bias.at(i, i) = 0.5f;
+    bias.at(i, 3) = 0.5f;
+  }
+  shadowMatrix_ = bias * lightVP;
+  shadowSize_ = size;
+  shadowTexelWorld_ = texel;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadowShader_->use();
+  shadowShader_->set("uLightViewProj", lightVP);
+  const int modelLoc = shadowShader_->location("uModel");
+  const int instancedLoc = shadowShader_->location("uInstanced");
+  Frustum frustum(lightVP);
+  for (const DrawItem& it : items) {
+    if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
+    const Material& m = *it.material;
+    if (m.transparent() || !m.lit || !m.castShadows) continue;
+    if (it.instanceCount > 0) {
+      const int count = uploadInstances(it, frustum);
+      if (count == 0) continue;
+      glUniform1i(instancedLoc, 1);
+      it.mesh->drawInstanced(instanceVbo_, count);
+      glUniform1i(instancedLoc, 0);
+    } else {
+      if (!boundsVisible(frustum, it.mesh->bounds(), it.world)) continue;
+      glUniformMatrix4fv(modelLoc, 1, GL_FALSE, it.world.m);
+      it.mesh->draw();
+    }
+    stats_.shadowDrawCalls++;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
 }
 
 void Renderer::renderView(const CameraView& cam, const Environment& envIn, const std::vector<DrawItem>& items,
@@ -131,12 +416,20 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
   int vy = static_cast<int>(std::lround(cam.viewportY * height_));
   int vw = std::max(1, static_cast<int>(std::lround(cam.viewportW * width_)));
   int vh = std::max(1, static_cast<int>(std::lround(cam.viewportH * height_)));
+  const float aspect = static_cast<float>(vw) / vh;
+
+  // The shadow map first: it has its own framebuffer.
+  GLint frameTarget = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameTarget);
+  const bool shadowed = renderShadowMap(cam, aspect, env, items);
+  if (shadowed) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameTarget));
+
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx, vy, vw, vh);
 
   view_ = Mat4::view(cam.position, cam.rotation);
-  proj_ = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), static_cast<float>(vw) / vh,
+  proj_ = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), aspect,
                             std::max(0.01f, cam.nearPlane), std::max(cam.nearPlane + 0.1f, farPlane));
   Mat4 viewProj = proj_ * view_;
 
@@ -165,12 +458,29 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
   litShader_->use();
   litShader_->set("uViewProj", viewProj);
   litShader_->set("uTex", 0);
+  litShader_->set("uShadowMap", 1);
   litShader_->set("uLightDir", env.lightDirection.normalized());
   litShader_->set("uLightColor", Vec3{env.lightColor.r, env.lightColor.g, env.lightColor.b});
   litShader_->set("uAmbient", Vec3{env.ambient.r, env.ambient.g, env.ambient.b});
+  litShader_->set("uGroundAmbient", Vec3{env.groundAmbient.r, env.groundAmbient.g, env.groundAmbient.b});
   litShader_->set("uFogColor", Vec3{env.fogColor.r, env.fogColor.g, env.fogColor.b});
+  litShader_->set("uSunColor", Vec3{env.sunColor.r, env.sunColor.g, env.sunColor.b});
   litShader_->set("uFogRange", env.fog ? Vec2{env.fogStart, env.fogEnd} : Vec2{1e9f, 2e9f});
   litShader_->set("uCameraPos", cam.position);
+  litShader_->set("uShadowOn", shadowed ? 1 : 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTex_ : shadowDummy_);
+  glActiveTexture(GL_TEXTURE0);
+  if (shadowed) {
+    const float texel = 1.0f / static_cast<float>(shadowSize_);
+    litShader_->set("uShadowMatrix", shadowMatrix_);
+    litShader_->set("uShadowTexel", texel);
+    litShader_->set("uShadowNormalOffset", shadowTexelWorld_);
+    litShader_->set("uShadowRings", std::clamp(settings_.shadowFilter, 0, 2));
+    litShader_->set("uShadowStrength", env.shadowStrength);
+    litShader_->set("uShadowFade", std::min(settings_.shadowDistance, farPlane));
+  }
+  glUniform1i(lit_.instanced, 0);
 
   Frustum frustum(viewProj);
   struct Sorted { const DrawItem* item; float dist; };
@@ -178,13 +488,13 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
   setBlend(BlendMode::Opaque);
   for (const DrawItem& it : items) {
     if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
-    const Bounds& b = it.mesh->bounds();
-    Vec3 c = it.world.transformPoint(b.center());
-    float sx = it.world.transformDirection({1, 0, 0}).length();
-    float sy = it.world.transformDirection({0, 1, 0}).length();
-    float sz = it.world.transformDirection({0, 0, 1}).length();
-    float r = b.size().length() * 0.5f * std::max({sx, sy, sz});
-    if (!frustum.sphereVisible(c, r)) {
+    if (it.instanceCount > 0) {
+      if (it.material->transparent()) continue;  // copies are drawn opaque only
+      if (uploadInstances(it, frustum) > 0) drawItem(it);
+      continue;
+    }
+    Vec3 c;
+    if (!boundsVisible(frustum, it.mesh->bounds(), it.world, &c)) {
       stats_.culled++;
       continue;
     }
@@ -192,7 +502,7 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
       transparent.push_back({&it, (c - cam.position).sqrLength()});
       continue;
     }
-    drawItem(it, viewProj);
+    drawItem(it);
   }
 
   std::stable_sort(transparent.begin(), transparent.end(),
@@ -200,7 +510,7 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
   glDepthMask(GL_FALSE);
   for (const Sorted& s : transparent) {
     setBlend(s.item->material->blend);
-    drawItem(*s.item, viewProj);
+    drawItem(*s.item);
   }
 
   // Billboards face the camera: corners along the camera's right and up.
@@ -214,6 +524,14 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
       float a = bb.rotation * kDeg2Rad;
       Vec3 r = (right * std::cos(a) + up * std::sin(a)) * (bb.size * 0.5f);
       Vec3 u = (up * std::cos(a) - right * std::sin(a)) * (bb.size * 0.5f);
+      if (bb.stretch.sqrLength() > 1e-8f) {
+        // A streak: long along its motion as seen across the view, `size` wide.
+        Vec3 along = bb.stretch - toCam * dot(bb.stretch, toCam);
+        if (along.sqrLength() < 1e-8f) along = right * 1e-4f;
+        Vec3 across = cross(toCam, along).normalized();
+        r = across * (bb.size * 0.5f);
+        u = along * 0.5f + along.normalized() * (bb.size * 0.5f);
+      }
       Vertex v[4];
       v[0].position = bb.position - r - u; v[0].uv = {0, 0};
       v[1].position = bb.position + r - u; v[1].uv = {1, 0};
@@ -223,12 +541,6 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
       md.addQuad(v[0], v[1], v[2], v[3], toCam);
     }
     billboardMesh_->update(md);
-    Material m;
-    m.lit = false;
-    m.fog = false;
-    m.blend = batch.blend;
-    m.doubleSided = true;
-    m.texture.reset();
     setBlend(batch.blend);
     litShader_->set("uModel", Mat4::identity());
     litShader_->setMat3("uNormalMat", Mat4::identity());
@@ -240,6 +552,7 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
     litShader_->set("uFog", 0);
     (batch.texture ? *batch.texture : *softDot_).bind(0);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     billboardMesh_->draw();
     stats_.drawCalls++;
     stats_.triangles += static_cast<long long>(md.triangleCount());

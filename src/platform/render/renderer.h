@@ -26,14 +26,19 @@ struct CameraView {
   // nothing (a camera drawn over another keeps its picture, only depth is cleared).
   enum class Clear { Sky, Color, DepthOnly, Nothing } clear = Clear::Sky;
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
+  bool shadows = true;       // false: this view draws no shadows (overlays, markers)
   // Part of the framebuffer, 0..1 from the bottom-left corner.
   float viewportX = 0, viewportY = 0, viewportW = 1, viewportH = 1;
 };
 
+// The light, sky and fog of what is drawn (a scene's Light and SkyAndFog).
 struct Environment {
   Vec3 lightDirection = Vec3{-0.35f, -1.0f, 0.45f}.normalized();  // where the light travels
   Color lightColor{1.0f, 0.96f, 0.88f, 1};
-  Color ambient{0.42f, 0.45f, 0.52f, 1};
+  bool shadows = true;          // the light casts shadows (when the quality level draws them)
+  float shadowStrength = 0.72f; // share of the direct light a shadow takes away, 0..1
+  Color ambient{0.42f, 0.45f, 0.52f, 1};        // light from the sky, on surfaces facing up
+  Color groundAmbient{0.30f, 0.29f, 0.27f, 1};  // light bounced off the ground, on surfaces facing down
   bool fog = true;
   Color fogColor{0.78f, 0.86f, 0.95f, 1};
   float fogStart = 120;
@@ -41,12 +46,27 @@ struct Environment {
   Color skyTop{0.16f, 0.40f, 0.85f, 1};
   Color skyHorizon{0.78f, 0.86f, 0.95f, 1};
   Color skyBelow{0.55f, 0.60f, 0.62f, 1};
+  // The sun's disc in the sky, against the light's direction.
+  Color sunColor{1.0f, 0.94f, 0.78f, 1};
+  float sunSize = 2.2f;         // radius of the disc in degrees; 0 hides it
+  // A layer of clouds drifting with the wind.
+  float cloudCover = 0.45f;     // 0 clear sky .. 1 overcast
+  Color cloudColor{1, 1, 1, 1};
+  float cloudHeight = 700;      // metres above the camera
+  float cloudScale = 1;         // size of the cloud shapes (2: twice as large)
+  Vec2 wind{8, 3};              // drift of the clouds in metres per second (x, z)
+  float time = 0;               // seconds, for the drift (set by the render system)
 };
 
 struct DrawItem {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
   Mat4 world;
+  // Copies of the mesh drawn in one call, each at its own world matrix
+  // (`world` is then unused). Opaque materials only; copies are placed by
+  // rotation and uniform scale.
+  const Mat4* instances = nullptr;
+  int instanceCount = 0;
 };
 
 struct Billboard {
@@ -54,6 +74,9 @@ struct Billboard {
   float size = 1;
   float rotation = 0;  // degrees about the view direction
   Color color = Color::white();
+  // A streak: the dot drawn stretched over this world-space length along
+  // this direction (centred on `position`), `size` wide. Zero: a round dot.
+  Vec3 stretch{};
 };
 
 struct BillboardBatch {
@@ -66,6 +89,7 @@ struct RenderStats {
   int drawCalls = 0;
   int culled = 0;
   long long triangles = 0;
+  int shadowDrawCalls = 0;  // besides drawCalls: into the shadow map
 };
 
 // Render settings that the quality levels change.
@@ -73,6 +97,10 @@ struct RenderSettings {
   float drawDistance = 1000;  // far plane and fog end never go past this
   float anisotropy = 4;
   bool fog = true;
+  int shadowMapSize = 2048;   // texels on a side of the sun's shadow map; 0: no shadows
+  float shadowDistance = 90;  // metres from the camera that shadows reach
+  int shadowFilter = 1;       // soft edges: 0 one filtered tap, 1 a 3x3 kernel, 2 a 5x5 kernel
+  int msaaSamples = 0;        // samples per pixel of the 3D picture; 0: no multisampling
 };
 
 class Renderer {
@@ -84,8 +112,14 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Binds the context's framebuffer and takes its size for this frame.
+  // Binds the framebuffer of this frame (the context's, or a multisampled
+  // one of its size when the settings ask for samples) and takes its size.
   void beginFrame(GraphicsContext& context);
+  // Writes a multisampled frame into the context's framebuffer and binds
+  // that (before reading pixels or presenting). Nothing when not multisampled.
+  void resolve(GraphicsContext& context);
+  // Samples per pixel of the frame being drawn (0: not multisampled).
+  int frameSamples() const { return frameSamples_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -105,6 +139,11 @@ class Renderer {
   void resetStats() { stats_ = {}; }
   void setSettings(const RenderSettings& s) { settings_ = s; }
   const RenderSettings& settings() const { return settings_; }
+  // Side of the shadow map of the last view drawn with shadows (0: none).
+  int shadowMapSize() const { return shadowSize_; }
+  // The sun's view of the last shadowed view: world to shadow-map
+  // coordinates 0..1 (x, y) and depth 0..1 (z).
+  const Mat4& shadowMatrix() const { return shadowMatrix_; }
 
   // Matrices of the last renderView (for picking and screen-to-world).
   const Mat4& viewMatrix() const { return view_; }
@@ -117,17 +156,42 @@ class Renderer {
 
  private:
   void drawSky(const Mat4& viewProj, const CameraView& cam, const Environment& env);
-  void drawItem(const DrawItem& item, const Mat4& viewProj);
+  void drawItem(const DrawItem& item);
+  // The visible copies of an instanced item into the instance buffer; their count.
+  int uploadInstances(const DrawItem& item, const struct Frustum& frustum);
   void setBlend(BlendMode mode);
+  // Draws the opaque casters into the shadow map from the sun, fitted to
+  // the part of the camera's view that shadows reach. False when this view
+  // draws no shadows.
+  bool renderShadowMap(const CameraView& cam, float aspect, const Environment& env,
+                       const std::vector<DrawItem>& items);
+  void ensureShadowTarget(int size);
+  void releaseShadowTarget();
+  void ensureFrameTarget(int width, int height, int samples);
+  void releaseFrameTarget();
 
-  std::unique_ptr<Shader> litShader_, skyShader_, screenShader_;
+  std::unique_ptr<Shader> litShader_, skyShader_, screenShader_, shadowShader_;
   std::unique_ptr<Mesh> screenMesh_, billboardMesh_;
   unsigned skyVao_ = 0;
-  std::shared_ptr<Texture> white_, softDot_;
+  std::shared_ptr<Texture> white_, softDot_, clouds_;
   int width_ = 1, height_ = 1;
   Mat4 view_, proj_;
   RenderStats stats_;
   RenderSettings settings_;
+  // Locations of the lit program's per-draw uniforms.
+  struct LitUniforms {
+    int model, normalMat, color, emission, texOffset, texScale, lit, fog, instanced;
+  } lit_{};
+  unsigned instanceVbo_ = 0;
+  std::vector<Mat4> instanceScratch_;
+  // The sun's shadow map.
+  unsigned shadowFbo_ = 0, shadowTex_ = 0, shadowDummy_ = 0;
+  int shadowSize_ = 0, shadowAllocated_ = 0;
+  Mat4 shadowMatrix_;
+  float shadowTexelWorld_ = 0;  // metres a shadow-map texel covers
+  // The multisampled frame.
+  unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  int frameW_ = 0, frameH_ = 0, frameAllocSamples_ = 0, frameSamples_ = 0, maxSamples_ = 0;
 };
 
 }  // namespace sl

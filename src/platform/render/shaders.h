@@ -7,9 +7,11 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aInstance;  // a drawn copy's world matrix (instanced draws)
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform int uInstanced;
 uniform vec2 uTexOffset;
 uniform vec2 uTexScale;
 out vec3 vWorld;
@@ -17,15 +19,20 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  mat4 model = uInstanced == 1 ? aInstance : uModel;
+  vec4 w = model * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  // Copies are placed by rotation and uniform scale, so their own 3x3 turns the normal.
+  vNormal = uInstanced == 1 ? mat3(model) * aNormal : uNormalMat * aNormal;
   vUv = aUv * uTexScale + uTexOffset;
   vColor = aColor;
   gl_Position = uViewProj * w;
 }
 )";
 
+// Shadows: the sun's depth map is read through a comparing sampler (each
+// tap is already a 2x2 filtered compare); 1 or 2 rings of taps around it
+// soften the edge further. Shadows fade out towards their far distance.
 inline constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -39,10 +46,34 @@ uniform int uFog;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
+uniform vec3 uSunColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPos;
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;
+uniform float uShadowNormalOffset;
+uniform int uShadowRings;
+uniform float uShadowStrength;
+uniform float uShadowFade;
 out vec4 fragColor;
+float sunVisible(vec3 n, float ndl) {
+  // Pushed off the surface along its normal, more where the light grazes it.
+  vec3 p = vWorld + n * (uShadowNormalOffset * (0.8 + 2.0 * (1.0 - ndl)));
+  vec4 s = uShadowMatrix * vec4(p, 1.0);
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  float lit = 0.0;
+  float taps = 0.0;
+  for (int y = -uShadowRings; y <= uShadowRings; ++y)
+    for (int x = -uShadowRings; x <= uShadowRings; ++x) {
+      lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.2, s.z));
+      taps += 1.0;
+    }
+  return lit / taps;
+}
 void main() {
   vec4 base = uColor * vColor * texture(uTex, vUv);
   vec3 c = base.rgb;
@@ -50,16 +81,42 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float d = max(dot(n, -uLightDir), 0.0);
-    c = base.rgb * (uAmbient + uLightColor * d);
+    if (uShadowOn == 1 && d > 0.0) {
+      float dist = length(vWorld - uCameraPos);
+      float fade = clamp((uShadowFade - dist) / (uShadowFade * 0.15), 0.0, 1.0);
+      d *= 1.0 - uShadowStrength * fade * (1.0 - sunVisible(n, d));
+    }
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    c = base.rgb * (ambient + uLightColor * d);
   }
   c += uEmission.rgb;
   if (uFog == 1) {
-    float dist = length(vWorld - uCameraPos);
+    vec3 toFrag = vWorld - uCameraPos;
+    float dist = length(toFrag);
     float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    c = mix(c, uFogColor, f);
+    // Fog towards the sun glows with its light.
+    float glow = pow(max(dot(toFrag / max(dist, 0.001), -uLightDir), 0.0), 8.0) * 0.35;
+    c = mix(c, uFogColor + uSunColor * glow, f);
   }
   fragColor = vec4(c, base.a);
 }
+)";
+
+// Depth from the sun for the shadow map.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in mat4 aInstance;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+uniform int uInstanced;
+void main() {
+  mat4 model = uInstanced == 1 ? aInstance : uModel;
+  gl_Position = uLightViewProj * (model * vec4(aPos, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
@@ -71,6 +128,9 @@ void main() {
 }
 )";
 
+// The sky: a gradient, the sun's disc and glow, and a layer of clouds on a
+// plane above the camera (two drifting samples of a tiling noise picture),
+// fading into the horizon's haze.
 inline constexpr const char* kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -78,6 +138,17 @@ uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBelow;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunCos;
+uniform float uCloudCover;
+uniform vec3 uCloudColor;
+uniform float uCloudHeight;
+uniform float uCloudScale;
+uniform vec2 uCloudDrift;
+uniform sampler2D uClouds;
+uniform int uFog;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -85,6 +156,23 @@ void main() {
   float h = dir.y;
   vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.6))
                     : mix(uHorizon, uBelow, clamp(-h * 4.0, 0.0, 1.0));
+  float s = dot(dir, uSunDir);
+  if (uSunCos < 1.0) {
+    c += uSunColor * (pow(max(s, 0.0), 300.0) * 0.6 + pow(max(s, 0.0), 12.0) * 0.18);
+    float disc = smoothstep(uSunCos, mix(uSunCos, 1.0, 0.25), s);
+    c = mix(c, uSunColor * 1.15, disc);
+  }
+  if (uCloudCover > 0.0 && h > 0.0) {
+    vec2 p = (dir.xz * (uCloudHeight / max(h, 0.03)) + uCloudDrift) / (1800.0 * uCloudScale);
+    float n = texture(uClouds, p).r * 0.62 + texture(uClouds, p * 2.7 + vec2(0.37, 0.71)).r * 0.38;
+    float edge = 1.0 - uCloudCover;
+    float cover = smoothstep(edge - 0.08, edge + 0.22, n) * smoothstep(0.0, 0.18, h);
+    // Thick parts are darker underneath; the side towards the sun is lit.
+    vec3 cloud = uCloudColor * mix(1.0, 0.72, smoothstep(edge, edge + 0.5, n));
+    cloud += uSunColor * pow(max(s, 0.0), 6.0) * 0.25;
+    c = mix(c, cloud, cover * 0.92);
+  }
+  if (uFog == 1) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.1, abs(h))) * 0.5);
   fragColor = vec4(c, 1.0);
 }
 )";

@@ -181,6 +181,37 @@ int RaycastCar::wheelsOnGround() const {
   return n;
 }
 
+int RaycastCar::wheelCount() const { return vehicle_->getNumWheels(); }
+
+WheelContact RaycastCar::wheelContact(int i) const {
+  WheelContact c;
+  if (i < 0 || i >= vehicle_->getNumWheels()) return c;
+  const btWheelInfo& w = vehicle_->getWheelInfo(i);
+  c.brake = w.m_brake;
+  if (!w.m_raycastInfo.m_isInContact) return c;
+  c.inContact = true;
+  const btVector3 n = w.m_raycastInfo.m_contactNormalWS;
+  const btVector3 cp = w.m_raycastInfo.m_contactPointWS;
+  c.point = fromBt(cp);
+  c.normal = fromBt(n);
+  c.grip = std::clamp(static_cast<float>(w.m_skidInfo), 0.0f, 1.0f);
+  c.compression = std::max(0.0f, tuning_.suspensionRestLength - static_cast<float>(w.m_raycastInfo.m_suspensionLength));
+  btVector3 side = vehicle_->getWheelTransformWS(i).getBasis().getColumn(vehicle_->getRightAxis());
+  side -= n * side.dot(n);
+  if (side.length2() < 1e-8f) return c;
+  side.normalize();
+  btVector3 fwd = n.cross(side);
+  if (fwd.dot(chassis_->getWorldTransform().getBasis().getColumn(vehicle_->getForwardAxis())) < 0) fwd = -fwd;
+  btVector3 v = chassis_->getVelocityInLocalPoint(cp - chassis_->getCenterOfMassPosition());
+  if (const auto* ground = static_cast<const btRigidBody*>(w.m_raycastInfo.m_groundObject);
+      ground && ground->getInvMass() > 0)
+    v -= ground->getVelocityInLocalPoint(cp - ground->getCenterOfMassPosition());
+  c.side = fromBt(side);
+  c.sideSlip = v.dot(side);
+  c.rollSpeed = v.dot(fwd);
+  return c;
+}
+
 bool RaycastCar::upsideDown(float upLimit) const {
   return chassis_->getWorldTransform().getBasis().getColumn(1).y() < upLimit;
 }

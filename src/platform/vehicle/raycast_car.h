@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/physics/physics_world.h"
+#include "platform/vehicle/wheel_contact.h"
 
 class btDynamicsWorld;
 class btRaycastVehicle;
@@ -79,6 +80,9 @@ class RaycastCar {
   int wheelsOnGround() const;
   bool upsideDown(float upLimit = 0.3f) const;
   float steerAngle() const { return steerAngle_; }  // radians, last applied
+  int wheelCount() const;
+  // The wheel's contact after the last step (no contact for an index out of range).
+  WheelContact wheelContact(int i) const;
 
   // Puts the car upright where it is (lifted by `lift` metres), facing its
   // current heading, with no velocity.

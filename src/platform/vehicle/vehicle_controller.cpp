@@ -101,6 +101,7 @@ void VehicleController::onPhysicsStep() {
       FlipBack();
     }
   }
+  applied_ = {drive.throttle, drive.steer, drive.brake, drive.handbrake, false};
   car_->drive(drive, Engine::current().time().stepLength);
 }
 
@@ -122,6 +123,10 @@ float VehicleController::speed() const { return car_ ? car_->speedKmh() : 0.0f; 
 float VehicleController::forwardSpeedKmh() const { return car_ ? car_->forwardSpeedMs() * 3.6f : 0.0f; }
 bool VehicleController::upsideDown() const { return car_ && car_->upsideDown(0.5f); }
 int VehicleController::wheelsOnGround() const { return car_ ? car_->wheelsOnGround() : 0; }
+int VehicleController::wheelCount() const { return car_ ? car_->wheelCount() : 0; }
+vehicle::WheelContact VehicleController::wheelContact(int i) const {
+  return car_ ? car_->wheelContact(i) : vehicle::WheelContact{};
+}
 
 void VehicleController::FlipBack() {
   // Only a car that is on its side or roof and nearly still is righted.

@@ -13,6 +13,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/math.h"
+#include "platform/vehicle/wheel_contact.h"
 
 class btRigidBody;
 
@@ -96,6 +97,12 @@ class VehicleController : public Behaviour {
   float forwardSpeedKmh() const;
   bool upsideDown() const;
   int wheelsOnGround() const;
+  // The wheels' contacts after the last physics step (none before the car is built).
+  int wheelCount() const;
+  vehicle::WheelContact wheelContact(int i) const;
+  // What drove the car in the last physics step (the player's or the input
+  // source's, after the controls' rules); zero while it cannot be controlled.
+  const DrivingInput& appliedInput() const { return applied_; }
   // Puts the car upright where it is, facing its heading.
   void FlipBack();
   // Puts it at a pose with no velocity and the suspension at rest.
@@ -120,6 +127,7 @@ class VehicleController : public Behaviour {
   const btRigidBody* builtFor_ = nullptr;
   Ref<RigidBody> body_;
   bool warned_ = false;
+  DrivingInput applied_;
 };
 
 }  // namespace sl

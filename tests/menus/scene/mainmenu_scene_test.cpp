@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "menus/menu_autoplay.h"
 #include "menus/mode_selection.h"
 #include "menus/vehicle_selection.h"
+#include "menus/vehicle_stats.h"
+#include "menus/vehicle_stats_card.h"
 #include "platform/core/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -337,6 +340,57 @@ TEST_F(MainMenuScene, ShowroomSellsForExactlyThePriceAndRefusesWithTooFewCoins) 
   click("Canvas/VehicleSelection/Previous");
   click(kVehiclePlay);
   EXPECT_EQ(PlayerPrefsHandler::PlayerSelected, 1) << "the bought vehicle is the one chosen";
+}
+
+// The showroom's card names the vehicle on show and fills its three bars
+// from the handling values of its play template; every vehicle has a name
+// of its own and bars of its own, and a dearer vehicle rates higher.
+TEST_F(MainMenuScene, ShowroomCardNamesTheVehicleAndBarsItsHandlingAndPricesRiseWithIt) {
+  openMenu();
+  click(kMainPlay);
+  auto* showroom = component<VehicleSelection>("Canvas/VehicleSelection");
+  auto* card = component<VehicleStatsCard>("Canvas/VehicleSelection/Stats");
+  ASSERT_NE(showroom, nullptr);
+  ASSERT_NE(card, nullptr);
+  auto* lists = engine().content().asset<::TemplatesContainer>("data/templates");
+  ASSERT_NE(lists, nullptr);
+  const std::size_t n = showroom->VehicleArray.size();
+  ASSERT_GE(n, 6u);
+  ASSERT_EQ(card->vehicleTemplates.size(), n);
+  ASSERT_EQ(card->vehicleNames.size(), n);
+  auto fill = [&](const char* bar) {
+    auto* i = component<sl::ui::Image>(std::string("Canvas/VehicleSelection/Stats/") + bar + "Track/Fill");
+    return i ? i->fillAmount() : -1.0f;
+  };
+  std::set<std::string> names;
+  std::set<std::vector<float>> barSets;
+  float lastOverall = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(lists->playerTemplates[i].path);
+    if (i > 0) click("Canvas/VehicleSelection/Next");
+    ASSERT_EQ(showroom->vehiclenum, static_cast<int>(i));
+    EXPECT_EQ(card->vehicleTemplates[i].path, lists->playerTemplates[i].path);
+    const std::string name = text("Canvas/VehicleSelection/Stats/Name");
+    EXPECT_EQ(name, card->vehicleNames[i]);
+    EXPECT_FALSE(name.empty());
+    names.insert(name);
+    auto handling = handlingOf(engine().content().json(lists->playerTemplates[i].path));
+    ASSERT_TRUE(handling);
+    const VehicleBars want = barsFor(*handling);
+    EXPECT_FLOAT_EQ(fill("Speed"), want.speed);
+    EXPECT_FLOAT_EQ(fill("Acceleration"), want.acceleration);
+    EXPECT_FLOAT_EQ(fill("Handling"), want.handling);
+    barSets.insert({want.speed, want.acceleration, want.handling});
+    if (i > 0) {
+      EXPECT_GT(want.overall(), lastOverall) << "vehicle " << i << " costs more than vehicle " << i - 1;
+    }
+    lastOverall = want.overall();
+  }
+  EXPECT_EQ(names.size(), n) << "every vehicle has a name of its own";
+  EXPECT_EQ(barSets.size(), n) << "every vehicle has bars of its own";
+  // Back to the first: the card follows.
+  click("Canvas/VehicleSelection/Previous");
+  EXPECT_EQ(text("Canvas/VehicleSelection/Stats/Name"), card->vehicleNames[n - 2]);
 }
 
 TEST_F(MainMenuScene, SettingsSliderStoresTheVolumeAndTheMasterVolumeFollows) {

@@ -58,10 +58,22 @@ TEST_F(MenuTest, QualityButtonsStoreAndApplyTheirLevel) {
   openMenu();
   click("Canvas/MainMenu/Settings");
   const struct { const char* button; int level; } cases[] = {{"Low", 0}, {"Medium", 1}, {"High", 2}, {"Low", 0}};
+  // Only the chosen quality's button wears the chosen colour.
+  auto colourOf = [this](const char* button) {
+    sl::Object* o = find(std::string("Canvas/Settings/") + button);
+    return o ? o->getComponent<sl::ui::Graphic>()->color : sl::Color{};
+  };
+  SettingPannel* panel = SettingPannel::Instance();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(colourOf("High"), panel->chosenColor) << "the stored high shows when the panel opens";
+  EXPECT_NE(panel->chosenColor, panel->otherColor);
   for (const auto& c : cases) {
     click(std::string("Canvas/Settings/") + c.button);
     EXPECT_EQ(sl::Prefs::getInt("CurrentQualitySettings", -1), c.level) << c.button;
     EXPECT_EQ(sl::QualityLevels::global().current(), c.level) << c.button;
+    for (const char* b : {"Low", "Medium", "High"})
+      EXPECT_EQ(colourOf(b), std::string(b) == c.button ? panel->chosenColor : panel->otherColor)
+          << b << " after " << c.button;
   }
 }
 

@@ -114,6 +114,58 @@ TEST_F(SteppedMix, MusicStreamsLoopsAtItsVolumeUnderTheMasterAndStops) {
   EXPECT_LT(w.level(3.6, 4.0).peak, 0.001f) << "silence once stopped";
 }
 
+// A seamless loop: 0.1 s of a 440 Hz sine is exactly 44 cycles.
+std::shared_ptr<SoundClip> loopTone(const std::string& name, float amp) {
+  auto c = std::make_shared<SoundClip>();
+  c->name = name;
+  c->samples.resize(kRate / 10);
+  for (std::size_t i = 0; i < c->samples.size(); ++i)
+    c->samples[i] = amp * std::sin(6.2831853f * 440.0f * static_cast<float>(i) / kRate);
+  return c;
+}
+
+double crossingsPerSecond(const Wav& w, double from, double to) {
+  const auto a = static_cast<std::size_t>(from * w.rate), b = static_cast<std::size_t>(to * w.rate);
+  int n = 0;
+  for (std::size_t i = a + 1; i < b && i < w.samples.size(); ++i) n += (w.samples[i - 1] < 0) != (w.samples[i] < 0);
+  return n / (to - from);
+}
+
+TEST_F(SteppedMix, AHeldVoiceSoundsAtItsRateAndGainUntilStopped) {
+  {
+    auto d = openDevice();
+    auto tone = loopTone("Hum", 0.8f);
+    const int id = d->startVoice(tone);
+    ASSERT_GT(id, 0);
+    d->advanceTo(0.2);
+    d->setVoice(id, 1.0f, 0.5f);
+    d->advanceTo(0.6);
+    d->setVoice(id, 2.0f, 0.5f);
+    d->advanceTo(1.0);
+    // Effects beyond every effect channel never take the voice's.
+    auto blip = test::toneClip("Blip", 0.5f, 0.5f);
+    for (int i = 0; i < MixerAudioDevice::kChannels + 8; ++i) d->play(blip, 0.0f, SoundChannel::Effect, false);
+    d->setVoice(id, 0.5f, 0.25f);
+    d->advanceTo(1.4);
+    d->stopVoice(id);
+    d->setVoice(id, 1.0f, 1.0f);  // gone: nothing happens
+    d->advanceTo(1.7);
+    EXPECT_EQ(d->startVoice(test::toneClip("Short", 0.2f)), 2) << "a fresh id";
+    d->stopAll();
+    d->advanceTo(1.8);
+    EXPECT_EQ(d->playingEffects(), 0) << "stopping everything stops the voices";
+  }
+  const Wav w = readWav(wavPath);
+  EXPECT_LT(w.level(0.0, 0.18).peak, 0.001f) << "a voice starts silent";
+  EXPECT_NEAR(w.level(0.3, 0.58).peak, 0.4f, 0.02f) << "0.8 at gain 0.5";
+  EXPECT_NEAR(crossingsPerSecond(w, 0.3, 0.58), 880, 15) << "as recorded at rate 1";
+  EXPECT_NEAR(crossingsPerSecond(w, 0.7, 0.98), 1760, 25) << "an octave up at rate 2";
+  EXPECT_NEAR(w.level(0.7, 0.98).peak, 0.4f, 0.02f);
+  EXPECT_NEAR(crossingsPerSecond(w, 1.05, 1.38), 440, 12) << "an octave down at rate 0.5";
+  EXPECT_NEAR(w.level(1.05, 1.38).peak, 0.2f, 0.02f) << "still heard among many effects";
+  EXPECT_LT(w.level(1.42, 1.7).peak, 0.001f) << "silence once stopped";
+}
+
 TEST_F(SteppedMix, TheSameCallsMakeTheSameFile) {
   auto mixOnce = [&](const std::filesystem::path& out) {
     MixerAudioDevice::Options o;

@@ -102,6 +102,44 @@ TEST_F(SoundBoardTest, LibraryHoldsWhatWasAddedAndKnowsMusic) {
   EXPECT_TRUE(library.isMusic("Horn")) << "a later add replaces";
 }
 
+TEST_F(SoundBoardTest, HeldVoicesFollowTheirRateAndGainUnderTheEffectVolume) {
+  ASSERT_TRUE(board.setVolumes(0.7f, 0.5f));
+  const std::size_t before = SoundJournal::total();
+  const int id = board.startVoice("Whoosh");
+  ASSERT_GT(id, 0);
+  const auto* v = device.voice(id);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->name, "Whoosh");
+  EXPECT_EQ(v->gain, 0.0f) << "a voice starts silent";
+  const auto started = SoundJournal::since(before);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_TRUE(started[0].loop);
+  board.setVoice(id, 1.8f, 0.6f);
+  EXPECT_FLOAT_EQ(device.voice(id)->rate, 1.8f);
+  EXPECT_FLOAT_EQ(device.voice(id)->gain, 0.3f) << "0.6 of the effect volume 0.5";
+  // A changed effect volume is heard at the next setting.
+  ASSERT_TRUE(board.setVolumes(0.7f, 1.0f));
+  board.setVoice(id, 1.8f, 0.6f);
+  EXPECT_FLOAT_EQ(device.voice(id)->gain, 0.6f);
+  board.setVoice(id, 100.0f, 7.0f);
+  EXPECT_FLOAT_EQ(device.voice(id)->rate, 8.0f) << "clamped";
+  EXPECT_FLOAT_EQ(device.voice(id)->gain, 1.0f);
+  board.setVoice(id, NAN, NAN);
+  EXPECT_FLOAT_EQ(device.voice(id)->rate, 8.0f) << "not a number keeps the rate";
+  EXPECT_FLOAT_EQ(device.voice(id)->gain, 0.0f);
+  const int second = board.startVoice("Click");
+  EXPECT_NE(second, id);
+  board.stopVoice(id);
+  EXPECT_EQ(device.voice(id), nullptr);
+  EXPECT_EQ(device.voiceCount(), 1);
+  board.stopAll();
+  EXPECT_EQ(device.voiceCount(), 0) << "stopping everything stops the voices";
+  EXPECT_EQ(board.startVoice("Nope"), 0);
+  EXPECT_EQ(reports.back(), "Sound effect not found: Nope");
+  board.setVoice(0, 1, 1);  // no voice: nothing happens
+  board.stopVoice(12345);
+}
+
 TEST(SoundJournal, KeepsEveryStartOnAnyDeviceForReadersByPosition) {
   SilentAudioDevice device;
   const std::size_t mark = SoundJournal::total();

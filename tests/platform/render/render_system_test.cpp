@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/lighting.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/quality.h"
@@ -186,6 +187,192 @@ TEST_F(RenderScene, QualityLevelLimitsTheDrawDistance) {
   EXPECT_TRUE(isRed(shot().pixel(80, 60))) << "High sees 1000 m";
   ASSERT_TRUE(QualityLevels::global().set(0));
   EXPECT_EQ(shot().pixel(80, 60), (Pixel{0, 0, 0, 255})) << "Low sees 350 m";
+}
+
+// A grey ground seen from straight above, a box floating over it and the
+// sun slanting towards +z, so the box's shadow falls just beyond it (screen
+// up is +z).
+constexpr const char* kShadowYard = R"([
+  {"name": "Cam", "transform": {"position": [0, 30, 0], "rotation": [90, 0, 0]},
+   "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"name": "Sun", "transform": {"rotation": [60, 0, 0]}, "components": [{"type": "Light"}]},
+  {"name": "Sky", "components": [{"type": "SkyAndFog", "fog": false}]},
+  {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [200, 0, 200],
+                                     "color": [0.5, 0.5, 0.5]}]},
+  {"name": "Box", "transform": {"position": [0, 3, 0], "rotation": [0, 30, 0]},
+   "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2], "color": [0.9, 0.05, 0.05]}]}
+])";
+
+int brightness(Pixel p) { return p.r + p.g + p.b; }
+
+TEST_F(RenderScene, TheSunsShadowDarkensTheGroundUnderTheBoxOnlyWhereTheLevelDrawsShadows) {
+  load(kShadowYard);
+  const int shadowRow = 52, litRow = 80, x = 80;
+  Image high = shot();
+  EXPECT_EQ(system->renderer()->shadowMapSize(), QualityLevels::global().level(2).shadowMapSize);
+  EXPECT_TRUE(isRed(high.pixel(x, 60))) << "the box itself";
+  EXPECT_LT(brightness(high.pixel(x, shadowRow)), brightness(high.pixel(x, litRow)) * 0.6)
+      << "the ground under the box is in its shadow";
+  EXPECT_NEAR(brightness(high.pixel(x - 40, litRow)), brightness(high.pixel(x, litRow)), 6)
+      << "open ground is evenly lit";
+
+  // A renderer that casts no shadow, a light that casts none, and the
+  // lowest level all leave the ground lit.
+  auto* box = engine.find("Box")->getComponent<MeshRenderer>();
+  box->material().castShadows = false;
+  EXPECT_NEAR(brightness(shot().pixel(x, shadowRow)), brightness(high.pixel(x, litRow)), 6);
+  box->material().castShadows = true;
+  engine.find("Sun")->getComponent<Light>()->shadows = false;
+  EXPECT_NEAR(brightness(shot().pixel(x, shadowRow)), brightness(high.pixel(x, litRow)), 6);
+  engine.find("Sun")->getComponent<Light>()->shadows = true;
+  ASSERT_TRUE(QualityLevels::global().set(0));
+  Image low = shot();
+  EXPECT_NEAR(brightness(low.pixel(x, shadowRow)), brightness(low.pixel(x, litRow)), 6) << "Low draws no shadows";
+  ASSERT_TRUE(QualityLevels::global().set(1));
+  EXPECT_LT(brightness(shot().pixel(x, shadowRow)), brightness(high.pixel(x, litRow)) * 0.6);
+}
+
+TEST_F(RenderScene, ShadowEdgesAreSoftAndEdgesSmoothedWithSamples) {
+  load(kShadowYard);
+  // Across the shadow's far edge (screen rows above it) the ground goes from
+  // dark to lit through steps in between when the kernel filters it.
+  auto steps = [](const Image& img, int x, int y0, int y1) {
+    int mid = 0;
+    const int dark = brightness(img.pixel(x, y1)), lit = brightness(img.pixel(x, y0));
+    for (int y = y0; y <= y1; ++y) {
+      int b = brightness(img.pixel(x, y));
+      mid += b > dark + 12 && b < lit - 12;
+    }
+    return mid;
+  };
+  // Edges of the box against the ground: with samples, pixels in between.
+  auto blended = [](const Image& img) {
+    int n = 0;
+    for (int y = 50; y < 70; ++y)
+      for (int x = 60; x < 100; ++x) {
+        Pixel p = img.pixel(x, y);
+        n += p.g > 45 && p.r - p.g > 40;  // neither the red box nor the grey ground
+      }
+    return n;
+  };
+  ASSERT_TRUE(QualityLevels::global().set(4));
+  Image soft = shot();
+  ASSERT_TRUE(QualityLevels::global().set(1));
+  Image hard = shot();
+  EXPECT_GT(steps(soft, 80, 40, 54), steps(hard, 80, 40, 54));
+  EXPECT_GT(blended(soft), 0) << "multisampled edges";
+  EXPECT_EQ(blended(hard), 0) << "Medium draws without samples";
+}
+
+// A yard of still boxes of two colours, a textured and a mirrored one, a
+// row of spinning coin models, and the sun.
+std::string batchYard() {
+  std::string objs = R"([
+  {"name": "Cam", "transform": {"position": [0, 14, -26], "rotation": [25, 0, 0]},
+   "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"name": "Sun", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
+  {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [300, 0, 300],
+                                     "texture": "textures/checker.png", "textureScale": [0.25, 0.25]}]},
+  {"name": "Mirror", "transform": {"position": [-8, 1, 8], "scale": [-1, 1, 1]},
+   "components": [{"type": "MeshRenderer", "mesh": "wedge", "size": [3, 2, 4], "color": [0.2, 0.4, 0.9]}]})";
+  for (int i = 0; i < 24; ++i) {
+    const int x = (i % 6) * 5 - 12, z = (i / 6) * 6;
+    objs += R"(, {"name": "Box)" + std::to_string(i) + R"(", "transform": {"position": [)" + std::to_string(x) +
+            ", 1, " + std::to_string(z) + R"(]}, "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2], )" +
+            (i % 3 == 0 ? R"("texture": "textures/stripes.png", "textureScale": [2, 1])"
+                        : i % 2 ? R"("color": [0.9, 0.1, 0.1])" : R"("color": [0.1, 0.8, 0.2])") + "}]}";
+  }
+  for (int i = 0; i < 6; ++i)
+    objs += R"(, {"name": "Coin)" + std::to_string(i) + R"(", "transform": {"position": [)" + std::to_string(i * 3 - 8) +
+            R"(, 4, -6]}, "components": [{"type": "MeshRenderer", "model": "props/coin.glb"}]})";
+  return objs + "]";
+}
+
+class Batching : public RenderScene {
+ protected:
+  // The coins turn every frame, so they are never merged.
+  void spinCoins(float degrees) {
+    for (int i = 0; i < 6; ++i) engine.find("Coin" + std::to_string(i))->transform().setLocalEulerAngles({0, degrees, 0});
+  }
+  // A frame with the coins turned on a little.
+  Image frame() {
+    spinCoins(angle_ += 20);
+    return shot();
+  }
+  void settle() {
+    for (int i = 0; i < 3; ++i) frame();
+  }
+  float angle_ = 0;
+};
+
+TEST_F(Batching, MergedAndInstancedDrawingShowsTheSamePictureInFewerDraws) {
+  load(batchYard().c_str());
+  system->setBatching(false);
+  spinCoins(30);
+  Image plain = shot();
+  const int plainDraws = system->renderer()->stats().drawCalls;
+  system->setBatching(true);
+  for (int i = 0; i < 3; ++i) {  // still renderers are merged after two drawn frames
+    spinCoins(i * 20.0f);
+    shot();
+  }
+  spinCoins(30);
+  Image merged = shot();
+  const int mergedDraws = system->renderer()->stats().drawCalls;
+  RenderSystem::BatchStats b = system->batchStats();
+  EXPECT_EQ(b.mergedRenderers, 26) << "ground, mirror and boxes";
+  EXPECT_GE(b.instancedDraws, 1) << "the turning coins";
+  EXPECT_EQ(b.instancedCopies % 6, 0);
+  EXPECT_LT(mergedDraws * 3, plainDraws);
+
+  int differ = 0, worst = 0;
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x) {
+      Pixel a = plain.pixel(x, y), c = merged.pixel(x, y);
+      int d = std::max({std::abs(a.r - c.r), std::abs(a.g - c.g), std::abs(a.b - c.b)});
+      worst = std::max(worst, d);
+      differ += d > 3;
+    }
+  EXPECT_LT(differ, plain.width * plain.height / 200) << "worst difference " << worst;
+}
+
+TEST_F(Batching, AMergedRendererThatMovesHidesOrGoesIsDrawnWhereItIsNow) {
+  load(batchYard().c_str());
+  settle();
+  ASSERT_EQ(system->batchStats().mergedRenderers, 26);
+  // Box 13 (red) stands at (3, 1, 12); moved up into the sky it shows there.
+  Object* box = engine.find("Box13");
+  Vec3 at = box->transform().position();
+  Camera* cam = engine.find("Cam")->getComponent<Camera>();
+  Vec3 spot = cam->worldToScreen(at + Vec3{0, 9, 0});
+  const int sx = static_cast<int>(spot.x), sy = static_cast<int>(spot.y);
+  EXPECT_FALSE(isRed(frame().pixel(sx, sy)));
+  box->transform().setPosition(at + Vec3{0, 9, 0});
+  EXPECT_TRUE(isRed(frame().pixel(sx, sy))) << "the moved box is drawn at its new place";
+  EXPECT_EQ(system->batchStats().mergedRenderers, 25);
+  box->getComponent<MeshRenderer>()->setEnabled(false);
+  EXPECT_FALSE(isRed(frame().pixel(sx, sy)));
+
+  // Hiding or destroying a merged box takes it out of the picture at once.
+  Object* other = engine.find("Box19");
+  Vec3 o = cam->worldToScreen(other->transform().position() + Vec3{0, 0.9f, 0});
+  const int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
+  ASSERT_TRUE(isRed(frame().pixel(ox, oy)));
+  other->setActive(false);
+  EXPECT_FALSE(isRed(frame().pixel(ox, oy)));
+  other->setActive(true);
+  EXPECT_TRUE(isRed(frame().pixel(ox, oy)));
+  engine.destroy(other);
+  engine.runFrames(1);
+  EXPECT_FALSE(isRed(frame().pixel(ox, oy)));
+  // A colour change shows too.
+  auto* first = engine.find("Box7")->getComponent<MeshRenderer>();
+  Vec3 f = cam->worldToScreen(first->transform().position() + Vec3{0, 0.9f, 0});
+  const int fx = static_cast<int>(f.x), fy = static_cast<int>(f.y);
+  ASSERT_TRUE(isRed(frame().pixel(fx, fy)));
+  first->setMaterialColor({0.1f, 0.1f, 0.9f, 1});
+  Pixel now = frame().pixel(fx, fy);
+  EXPECT_GT(now.b, now.r);
 }
 
 TEST_F(RenderScene, Text3DDrawsGlyphs) {

@@ -22,6 +22,18 @@ inline const char* kCar = R"({
     {"type": "VehicleController", "engineForce": 3000, "maxSpeed": 130}
   ]})";
 
+// A car laid out as the shipped ones are: no linear drag, its box lower than
+// its centre and the wheels under the box's ends.
+inline const char* kRoadCar = R"({
+  "name": "Car", "tag": "Player",
+  "transform": {"position": [0, 0.8, 0]},
+  "components": [
+    {"type": "RigidBody", "mass": 1200, "drag": 0.0, "angularDrag": 0.4, "friction": 0.6},
+    {"type": "BoxCollider", "size": [1.8, 0.9, 4.2], "center": [0, 0.1, 0]},
+    {"type": "VehicleController", "halfTrack": 0.85, "wheelHeight": 0.14, "halfBase": 1.3, "wheelRadius": 0.36,
+     "engineForce": 3200, "maxSpeed": 126, "maxSteerAngle": 32, "highSpeedSteerAngle": 9}
+  ]})";
+
 struct CarOnGround : ::testing::Test {
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
   std::unique_ptr<PhysicsSystem> physics = std::make_unique<PhysicsSystem>(*engine);
@@ -33,8 +45,8 @@ struct CarOnGround : ::testing::Test {
     engine.reset();
   }
   // The ground and the car from its template (vehicle types registered).
-  void build() {
-    engine->content().put("vehicles/car", Json::parse(kCar));
+  void build(const char* json = kCar) {
+    engine->content().put("vehicles/car", Json::parse(json));
     engine->createObject("Ground")->addComponent<PlaneCollider>();
     car = engine->instantiate(TemplateRef{"vehicles/car"});
     ASSERT_NE(car, nullptr);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,48 @@ TEST_F(Driving, SlowMotionFollowsTheSamePathPerGameSecond) {
     EXPECT_LT(distance(full[i], slow[i]), 0.03f * full[i].length() + 0.3f) << "second " << i + 1;
   }
   EXPECT_GT(travelled, 20.0f);
+}
+
+// With no steering input a car holds its line: full throttle over 450 m,
+// on flat ground and over two kickers like the levels' (convex wedges the
+// chassis scrapes on the way up), ends within half a metre of the line it
+// started on and still faces along it.
+TEST_F(Driving, WithNoSteeringItDrivesStraight) {
+  struct Case {
+    const char* what;
+    const char* car;
+    bool kickers;
+  };
+  for (const Case& c : {Case{"box car, flat", test::kCar, false}, Case{"road car, flat", test::kRoadCar, false},
+                        Case{"road car, kickers", test::kRoadCar, true}}) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    engine = std::make_unique<Engine>();
+    physics = std::make_unique<PhysicsSystem>(*engine);
+    build(c.car);
+    if (c.kickers)
+      for (float z : {120.0f, 300.0f}) {
+        auto* kicker = engine->createObject("Kicker")->addComponent<MeshCollider>();
+        kicker->transform().setPosition({0, 0, z});
+        kicker->convex = true;
+        kicker->vertices = {{-7, 0, -7}, {7, 0, -7}, {-7, 0, 7}, {7, 0, 7}, {-7, 4, 7}, {7, 4, 7}};
+      }
+    seconds(1);
+    ASSERT_EQ(vc->wheelsOnGround(), 4);
+    vc->input.throttle = 1;
+    float highest = 0;
+    for (int i = 0; i < 60 * 60 && pos().z < 450; ++i) {
+      engine->frame(1.0 / 60);
+      highest = std::max(highest, pos().y);
+    }
+    ASSERT_GE(pos().z, 450.0f);
+    if (c.kickers) EXPECT_GT(highest, 5.0f) << "it flew off the kickers";
+    seconds(0.5);
+    EXPECT_FALSE(vc->upsideDown());
+    EXPECT_NEAR(pos().x, 0.0f, 0.5f);
+    Vec3 fwd = car->transform().rotation() * Vec3{0, 0, 1};
+    EXPECT_NEAR(fwd.x, 0.0f, 0.01f) << "heading off the line by " << std::asin(fwd.x) / kDeg2Rad << " degrees";
+  }
 }
 
 struct Following : ::testing::Test {

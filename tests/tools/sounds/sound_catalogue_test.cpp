@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -103,15 +104,19 @@ TEST_F(Generated, EachFileDecodesToItsSoundWithLittleLoss) {
   }
 }
 
-TEST_F(Generated, MusicLoopsWithoutAJumpAtTheSeam) {
+TEST_F(Generated, MusicAndHeldLoopsRepeatWithoutAJumpAtTheSeam) {
   for (const auto& s : *written) {
-    if (!s.music) continue;
+    if (!s.music && !isLoop(s.name)) continue;
     SCOPED_TRACE(s.name);
     std::string error;
     auto clip = decodeOggVorbis(readBytes(*dir / s.file), s.name, error);
     ASSERT_TRUE(clip) << error;
     const auto& v = clip->samples;
-    EXPECT_LT(std::fabs(v.back() - v.front()), 0.05f);
+    // No jump at the seam larger than the sound's own from one sample to the
+    // next (a hiss steps far from sample to sample all the time).
+    float step = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) step = std::max(step, std::fabs(v[i] - v[i - 1]));
+    EXPECT_LT(std::fabs(v.back() - v.front()), s.music ? 0.05f : std::max(0.05f, step));
   }
 }
 

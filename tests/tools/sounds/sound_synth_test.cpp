@@ -17,7 +17,8 @@ std::vector<std::string> allNames() {
 
 TEST(SoundSynth, MakesEverySoundTheGamePlays) {
   const std::set<std::string> effects = {"3", "2", "1", "Go", "321Go", "LetsGo", "Coins", "NOs", "GameOver",
-                                         "Clapping", "VehicleDestroy", "VehicleBurning", "ButtonClick"};
+                                         "Clapping", "VehicleDestroy", "VehicleBurning", "ButtonClick",
+                                         "LandingThump", "EngineLoop", "TyreSqueal", "Wind", "NitroWhoosh"};
   const std::set<std::string> music = {"Music", "GamePlay"};
   EXPECT_EQ(std::set<std::string>(effectNames().begin(), effectNames().end()), effects);
   EXPECT_EQ(std::set<std::string>(musicNames().begin(), musicNames().end()), music);
@@ -50,8 +51,23 @@ TEST_P(EachSound, IsAudibleCleanAndEdgeFree) {
   EXPECT_LE(peak, 0.81f) << "headroom for mixing";
   EXPECT_GE(peak, 0.5f) << "loud enough to hear";
   EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.02) << "not a near-silent blip";
-  EXPECT_LT(std::fabs(clip->samples.front()), 0.01f) << "starts without a click";
-  EXPECT_LT(std::fabs(clip->samples.back()), 0.01f) << "ends without a click";
+  EXPECT_EQ(clip->loop, isLoop(name));
+  if (clip->loop) {
+    // Held and repeated: the last sample runs on into the first.
+    float step = 0;
+    for (std::size_t i = 1; i < clip->samples.size(); ++i)
+      step = std::max(step, std::fabs(clip->samples[i] - clip->samples[i - 1]));
+    EXPECT_LE(std::fabs(clip->samples.front() - clip->samples.back()), std::max(0.02f, 1.5f * step))
+        << "joins its end to its start";
+  } else {
+    EXPECT_LT(std::fabs(clip->samples.front()), 0.01f) << "starts without a click";
+    EXPECT_LT(std::fabs(clip->samples.back()), 0.01f) << "ends without a click";
+  }
+}
+
+TEST(SoundSynth, TheHeldLoopsAreTheCarsSounds) {
+  for (const char* n : {"EngineLoop", "TyreSqueal", "Wind", "NitroWhoosh"}) EXPECT_TRUE(isLoop(n)) << n;
+  for (const char* n : {"LandingThump", "Coins", "Music", "Nope"}) EXPECT_FALSE(isLoop(n)) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, EachSound, ::testing::ValuesIn(allNames()), [](const auto& info) {

@@ -1,0 +1,5 @@
+#pragma once
+namespace effects {
+// Registers the car's effect and sound behaviours in the type registry.
+void registerEffectsTypes();
+}
