@@ -66,6 +66,10 @@ sl::physics::Pose respawnPose(long n);
 struct Result {
   long steps = 0, entries = 0, exits = 0, airborne = 0, respawns = 0;
   sl::Vec3 position{};
+  // The chassis position at the start of every step, folded into one number:
+  // equal only when two runs drove the very same path.
+  std::uint64_t path = 14695981039346656037ull;
+  void trace(sl::Vec3 p);
   double cpuSeconds = 0;
 };
 
@@ -82,8 +86,8 @@ struct RespawnRule {
 // within 1 % (at least 1), respawns within 1, airborne steps within 1 %, and
 // the final positions within half a metre. `why` names what differs.
 bool agree(const Result& a, const Result& b, std::string& why);
-// Whether every count and the final position are exactly the same (the
-// runs matched step for step).
+// Whether every count, the path and the final position are exactly the same
+// (the runs matched step for step).
 bool sameOutcome(const Result& a, const Result& b);
 
 Result runDirect(const Level& level, long steps);

@@ -34,6 +34,10 @@ struct SkipRay : btCollisionWorld::ClosestRayResultCallback {
 
 Result runDirect(const Level& L, long steps) {
   btDefaultCollisionConfiguration config;
+  // Whole contact patches where convex shapes meet face to face, as the
+  // engine's world has them.
+  config.setConvexConvexMultipointIterations();
+  config.setPlaneConvexMultipointIterations();
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -97,6 +101,7 @@ Result runDirect(const Level& L, long steps) {
   for (long step = 0; step < steps; ++step) {
     // The air probe and the respawn rule see the state after the last step.
     const btTransform& xf = chassis.getWorldTransform();
+    res.trace(sl::physics::fromBt(xf.getOrigin()));
     btVector3 from = xf.getOrigin(), to = from - btVector3(0, kProbeLength, 0);
     SkipRay probe(from, to, &chassis);
     world.rayTest(from, to, probe);

@@ -24,6 +24,7 @@ struct StuntProbe : Behaviour {
 
   void onPhysicsStep() override {
     const Transform& t = transform();
+    res->trace(t.position());
     if (!raycast(t.position(), {0, -1, 0}, kProbeLength)) ++res->airborne;
     if (rule.check(body->speed(), t.up().y)) {
       ++res->respawns;

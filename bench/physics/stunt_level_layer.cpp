@@ -37,6 +37,7 @@ Result runLayer(const Level& L, long steps) {
   double t0 = cpuNow();
   for (long step = 0; step < steps; ++step) {
     const btTransform& xf = chassis->getWorldTransform();
+    res.trace(physics::fromBt(xf.getOrigin()));
     physics::RayHit hit;
     if (!world.raycast(physics::fromBt(xf.getOrigin()), {0, -1, 0}, kProbeLength, hit)) ++res.airborne;
     if (rule.check(car.speedMs(), xf.getBasis().getColumn(1).y())) {

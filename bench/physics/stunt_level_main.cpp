@@ -161,10 +161,11 @@ int main(int argc, char** argv) {
       perStep[s][m] = median(cpu[m]) / static_cast<double>(opt.steps);
       std::printf("{\"workload\":\"stunt-level\",\"boxes\":%d,\"coins\":%d,\"colliders\":%d,\"mode\":\"%s\","
                   "\"steps\":%ld,\"repeats\":%d,\"trigger_entries\":%ld,\"trigger_exits\":%ld,"
-                  "\"airborne_steps\":%ld,\"respawns\":%ld,\"position\":[%.4f,%.4f,%.4f],"
+                  "\"airborne_steps\":%ld,\"respawns\":%ld,\"position\":[%.4f,%.4f,%.4f],\"path\":\"%016llx\","
                   "\"cpu_seconds_median\":%.4f,\"us_per_step\":%.2f}\n",
                   size.boxes, size.coins, size.colliders(), opt.modes[m].c_str(), x.steps, opt.repeat,
                   x.entries, x.exits, x.airborne, x.respawns, x.position.x, x.position.y, x.position.z,
+                  static_cast<unsigned long long>(x.path),
                   median(cpu[m]), perStep[s][m] * 1e6);
     }
     if (haveDirect) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "stunt_level.h"
@@ -107,9 +108,17 @@ bool agree(const Result& a, const Result& b, std::string& why) {
   return why.empty();
 }
 
+void Result::trace(Vec3 p) {
+  for (float f : {p.x, p.y, p.z}) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    path = (path ^ bits) * 1099511628211ull;
+  }
+}
+
 bool sameOutcome(const Result& a, const Result& b) {
   return a.steps == b.steps && a.entries == b.entries && a.exits == b.exits && a.airborne == b.airborne &&
-         a.respawns == b.respawns && a.position == b.position;
+         a.respawns == b.respawns && a.path == b.path && a.position == b.position;
 }
 
 double cpuNow() {

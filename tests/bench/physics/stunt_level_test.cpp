@@ -5,13 +5,13 @@
 namespace stunt {
 namespace {
 
-// A short run of every mode on a level dense enough that the car hits boxes,
-// respawns and collects coins: all must match the direct run step for step.
+// A short run of every mode on a level so full of boxes that the car keeps
+// hitting them (a world setting that one mode lacks shows within a few
+// thousand steps), respawns and collects coins: all must drive the direct
+// run's path step for step.
 TEST(StuntLevel, EveryModeSimulatesWhatTheDirectRunDoes) {
-  const Level level = makeLevelOf(1200);
-  ASSERT_EQ(level.boxes.size(), 200u);
-  ASSERT_EQ(level.coins.size(), 1000u);
-  const long steps = 4000;
+  const Level level = makeLevel(1000, 500);
+  const long steps = 3000;
   const Result direct = runDirect(level, steps);
   EXPECT_EQ(direct.steps, steps);
   EXPECT_GT(direct.entries, 0) << "the run must collect coins for the check to mean anything";
