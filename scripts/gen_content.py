@@ -19,6 +19,7 @@ import random
 
 from content_common import Helpers, call, output_root, ref
 import effects_content
+import environment_look
 import promotion_ui
 import vehicle_roster
 
@@ -347,28 +348,12 @@ def write_finale():
 
 # ---------------------------------------------------------------- environments
 
-ENV_LOOK = {
-    0: dict(name="EnvDestruction", sky=([0.33, 0.55, 0.9], [0.85, 0.8, 0.72]), fog=[0.8, 0.76, 0.7],
-            ground="checker", ground_y=-40),
-    1: dict(name="EnvMegaRamp", sky=([0.2, 0.45, 0.95], [0.75, 0.88, 1.0]), fog=[0.75, 0.85, 0.97],
-            ground="grid", ground_y=-40),
-    2: dict(name="EnvSkyTrack", sky=([0.12, 0.25, 0.7], [0.95, 0.7, 0.55]), fog=[0.92, 0.72, 0.6],
-            ground="checker", ground_y=-80),
-    3: dict(name="EnvArena", sky=([0.25, 0.3, 0.5], [0.8, 0.65, 0.5]), fog=[0.7, 0.6, 0.5],
-            ground="checker", ground_y=-40),
-    4: dict(name="EnvFreeRide", sky=([0.3, 0.6, 0.95], [0.85, 0.92, 1.0]), fog=[0.85, 0.9, 0.98],
-            ground="checker", ground_y=0),
-}
+# Sky, fog, sun, ground and scenery of each environment: environment_look.py.
+ENV_LOOK = environment_look.LOOK
 
 
 def sky_light(look):
-    top, horizon = look["sky"]
-    return [
-        obj("Sun", rot=[50, -30, 0], comps=[{"type": "Light", "color": [1, 0.97, 0.9], "intensity": 1.1}]),
-        obj("Sky", comps=[{"type": "SkyAndFog", "skyTop": top, "skyHorizon": horizon, "skyBelow": [0.3, 0.3, 0.32],
-                           "ambient": [0.42, 0.44, 0.5], "fog": True, "fogColor": look["fog"],
-                           "fogStart": 150, "fogEnd": 900}]),
-    ]
+    return environment_look.sky_light(H, look)
 
 
 def air_plane(env_name, name, y, z, period, start, colour):
@@ -420,18 +405,16 @@ def ad_billboards():
 def write_environments():
     for e in range(4):
         look = ENV_LOOK[e]
-        ground = mesh("plane", [3000, 1, 3000], texture=look["ground"], scale_uv=[0.02, 0.02])
-        extra = []
-        ground_comps = [ground]
+        extra = environment_look.scenery(H, e)
+        ground = environment_look.far_ground(H, look)
         if e == 2:
-            # Sky Track: the ground far below drifts like haze, and planes cross the sky.
-            ground_comps.append({"type": "OffSetOfObject", "ScrolX": 0.01, "ScrolY": 0.02})
-            extra = [air_plane(look["name"], "AirPlane1", 90, 300, 38, 0.4, RED),
-                     air_plane(look["name"], "AirPlane2", 115, 700, 52, 0.3, YELLOW)]
+            # Sky Track: planes cross the sky.
+            extra += [air_plane(look["name"], "AirPlane1", 90, 300, 38, 0.4, RED),
+                      air_plane(look["name"], "AirPlane2", 115, 700, 52, 0.3, YELLOW)]
         if e == 0:
-            extra = ad_billboards()
-        write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + [
-            obj("FarGround", pos=[0, look["ground_y"], 600], comps=ground_comps)] + extra))
+            extra += ad_billboards()
+        grounds = [obj("FarGround", pos=[0, look["ground_y"], 600], comps=[ground])] if ground else []
+        write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + grounds + extra))
     # Environment 4: an open area to drive in; it has no level list, so it
     # brings its own LevelController that places the chosen vehicle.
     look = ENV_LOOK[4]
@@ -452,8 +435,7 @@ def write_environments():
         {"type": "LevelController", "playerPositionToInstantiate": ref(look["name"] + "/PlayerStart"),
          "CitiesToInstantiate": [ref(look["name"] + "/CityA"), ref(look["name"] + "/CityB")]}],
         children=sky_light(look) + [
-            obj("Ground", pos=[0, 0, 0], comps=[{"type": "PlaneCollider"},
-                                               mesh("plane", [2000, 1, 2000], texture="checker", scale_uv=[0.05, 0.05])]),
+            obj("Ground", pos=[0, 0, 0], comps=[{"type": "PlaneCollider"}, environment_look.far_ground(H, look, 2000)]),
             obj("PlayerStart", pos=[0, 1.2, 0], comps=[{"type": "PlayerPositionGizmos"}]),
             obj("CityA", pos=[-180, 40, 100], rot=[0, 90, 0]),
             obj("CityB", pos=[180, 40, 100], rot=[0, -90, 0])] + ramps + coins + nitros + crates))
@@ -465,6 +447,14 @@ ENVIRONMENTS = ["templates/environments/env%d" % e for e in range(5)]
 
 
 MAX_CHECKPOINT_GAP = 200  # metres of course between two checkpoints, at most
+
+
+# Star targets of a level: its racing line's time times the slack plus the
+# extra seconds (launches, landings and braking cost time), and this share of
+# its coins.
+STAR_TIME_SLACK = 1.25
+STAR_TIME_EXTRA = 4.0
+STAR_COIN_SHARE = 0.75
 
 
 class Level:
@@ -719,6 +709,21 @@ class Level:
             obj("Pad", pos=[0, -0.5, 0], comps=[box([30, 1, 30]), mesh("box", [30, 1, 30], texture="grid",
                                                                           scale_uv=[0.1, 0.1])])]))
 
+    def star_targets(self):
+        """The level's star targets: a time a little over the racing line
+        driven at its wanted speeds up to the goal (whole seconds), and three
+        quarters of its coins."""
+        goal = self.goal_z if self.goal_z is not None else self.z
+        t, last = 0.0, self.path[0]
+        for p in self.path[1:]:
+            if last[2] >= goal:
+                break
+            d = math.dist(last[:3], p[:3])
+            t += d / max(4.0, (last[3] + p[3]) / 2)
+            last = p
+        coins = sum(1 for c in self.children if c.get("name", "").startswith("Coin"))
+        return float(math.ceil(t * STAR_TIME_SLACK + STAR_TIME_EXTRA)), int(math.ceil(coins * STAR_COIN_SHARE))
+
     def build(self):
         self.close_deck()
         path = "templates/levels/env%d/level%02d" % (self.env, self.index + 1)
@@ -732,14 +737,17 @@ class Level:
         fail_y = self.lowest - 14
         self.add(obj("FailVolume", pos=[0, fail_y, length / 2 - 40], comps=[
             box([500, 6, length + 500], trigger=True), {"type": "LevelFailCollider"}]))
-        for i in range(int(length // 170) + 1):
+        # Sky Track floats among clouds: no scenery stands beside it.
+        for i in range(int(length // 170) + 1 if self.env != 2 else 0):
             self.cities.append(self.add(obj(self.name("CityMarker"), pos=[(-1) ** i * 48, 0, i * 170 + 40],
                                             rot=[0, 0, 0]))["name"])
         points = [{"position": r([x, y, z], 2), "speed": s, "nitro": bool(n)} for (x, y, z, s, n) in self.path]
+        star_time, star_coins = self.star_targets()
         comps = [
             {"type": "LevelController", "playerPositionToInstantiate": ref(CONTROLLER + "/PlayerStart"),
              "CitiesToInstantiate": [ref(CONTROLLER + "/" + c) for c in self.cities],
-             "levelCompleteReward": self.reward, "enemyKillReward": 20},
+             "levelCompleteReward": self.reward, "enemyKillReward": 20,
+             "starTime": star_time, "starCoins": star_coins},
             {"type": "AutopilotPath", "title": self.title, "points": points}]
         if self.has_enemies:
             # The grunts walk a navigation mesh of the level's own decks and pads,
@@ -1140,11 +1148,26 @@ def write_scene():
             label(name, "0", [1, 0.5], [1, 0.5], [-110, 0], [220, 44], fsize=30, color=GOLD, align="MiddleRight",
                   bold=True)])
     win_path = "Canvas/LevelWinPanel/Card"
+
+    def star_slot(i):
+        # A dim star with the lit one over it, shown when the run won it.
+        return obj("Star%d" % i, comps=[rect([0.5, 1], [0.5, 1], [-76 + 76 * (i - 1), -118], [72, 72])], children=[
+            label("Dim", "\u2605", [0, 0], [1, 1], [0, 0], [0, 0], fsize=64, color=[0.3, 0.34, 0.45, 1]),
+            label("Lit", "\u2605", [0, 0], [1, 1], [0, 0], [0, 0], fsize=64, color=YELLOW, active=False)])
+    records = {"type": "LevelRecordsPanel", "stars": [ref(win_path + "/Star%d/Lit" % i) for i in (1, 2, 3)],
+               "timeText": ref(win_path + "/RunTime"), "airText": ref(win_path + "/RunAir"),
+               "targetsText": ref(win_path + "/Targets"), "newRecord": ref(win_path + "/NewRecord")}
     win = panel("LevelWinPanel", "LEVEL COMPLETE", [
-        reward_row("Kills", "Coins & kills", 130),
-        reward_row("LevelReward", "Level reward", 80),
-        reward_row("AirReward", "Air time", 30),
-        reward_row("Total", "Total", -30),
+        star_slot(1), star_slot(2), star_slot(3),
+        obj("NewRecord", active=False, comps=[rect([1, 1], [1, 1], [-112, -118], [180, 44]), image(RED)], children=[
+            label("Caption", "NEW RECORD", [0, 0], [1, 1], [0, 0], [0, 0], fsize=22, color=WHITE, bold=True)]),
+        label("RunTime", "", [0.5, 1], [0.5, 1], [0, -172], [620, 32], fsize=24, bold=True),
+        label("RunAir", "", [0.5, 1], [0.5, 1], [0, -204], [620, 30], fsize=22, color=[0.85, 0.93, 1]),
+        label("Targets", "", [0.5, 1], [0.5, 1], [0, -234], [620, 28], fsize=18, color=[0.75, 0.8, 0.9]),
+        reward_row("Kills", "Coins & kills", 50),
+        reward_row("LevelReward", "Level reward", 8),
+        reward_row("AirReward", "Air time", -34),
+        reward_row("Total", "Total", -80),
         obj("Buttons", comps=[rect([0.5, 0], [0.5, 0], [0, 70], [600, 90])], children=[
             # The double-reward video (reward id 4) pays the total once more;
             # TwoX shows the doubled total the handler writes.
@@ -1158,7 +1181,7 @@ def write_scene():
             button("Restart", "RETRY", [0, 0], [180, 76], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
             button("MainMenu", "MENU", [-200, 0], [180, 76], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])],
         # Escape waits for the counter and the panel's own buttons.
-        size=(680, 560), comps=[back_action([]), {"type": "ResultInterstitial"}, {"type": "LevelWinHandler",
+        size=(680, 680), comps=[back_action([]), {"type": "ResultInterstitial"}, records, {"type": "LevelWinHandler",
                                  "killsRewardText": ref(win_path + "/KillsRow/Kills"),
                                  "levelCompleteRewardText": ref(win_path + "/LevelRewardRow/LevelReward"),
                                  "AirTimeText": ref(win_path + "/AirRewardRow/AirReward"),

@@ -303,6 +303,7 @@ def main_menu_panel():
 
 # A round gold coin (tools/gen_ui_pictures.py).
 COIN_PICTURE = "ui/coin.png"
+LOCK_PICTURE = "ui/lock.png"
 
 
 def coin_picture():
@@ -405,10 +406,14 @@ def mode_panel():
                             first=first, after=[
             label("Caption", caption, [0, 118], [200, 44], fsize=28, bold=True),
             label("Line", line, [0, 58], [196, 64], fsize=20),
-            label("Number", str(mode + 1), [0, -6], [120, 80], fsize=64, color=[1, 1, 1, 0.9], bold=True)]))
+            label("Number", str(mode + 1), [0, -6], [120, 80], fsize=64, color=[1, 1, 1, 0.9], bold=True)]
+            # The stars won in the mode (none for the mode without levels).
+            + ([label("Stars", "", [0, -80], [200, 34], fsize=24, color=YELLOW, bold=True)] if mode < 4 else [])))
     model_object = [ref(MS + "/Card/" + name) for _, name in sorted(locks)]
     assert len(model_object) == 4, "ModeSelection needs its four lockable entries"
-    return panel("ModeSelection", comps=[{"type": "ModeSelection", "modeObject": model_object},
+    stars = {"type": "ModeStars", "levelsPerMode": LEVELS,
+             "starTexts": [ref(MS + "/Card/Mode%d/Stars" % m) for m in range(4)]}
+    return panel("ModeSelection", comps=[{"type": "ModeSelection", "modeObject": model_object}, stars,
                                          back_action(mm("BackFromModeSelection"))], children=[
         card("SELECT MODE", [1220, 620], children=tiles + [
             button("Back", "BACK", [0, -250], [240, 68], mm("BackFromModeSelection"), color=GREY)])])
@@ -426,12 +431,25 @@ def level_panel():
             obj("Bottom", comps=[rect([0, t / 2], [0, t], (0, 0), (1, 0)), image(CYAN, raycastTarget=False)]),
             obj("Left", comps=[rect([t / 2, 0], [t, 0], (0, 0), (0, 1)), image(CYAN, raycastTarget=False)]),
             obj("Right", comps=[rect([-t / 2, 0], [t, 0], (1, 0), (1, 1)), image(CYAN, raycastTarget=False)])])
-        buttons.append(button(name, str(i + 1), [-360 + 180 * col, 130 - 120 * row], [150, 100],
-                              [call(LS, "LevelSelectionHandler", "SelectLevel", i)], fsize=44, first=[glow]))
+        # The number high on the button, the stars won and the best time
+        # under it; a lock over a locked level.
+        b = button(name, None, [-360 + 180 * col, 130 - 120 * row], [150, 104],
+                   [call(LS, "LevelSelectionHandler", "SelectLevel", i)], first=[glow], after=[
+            label("Caption", str(i + 1), [0, 20], [140, 50], fsize=40, color=DARK, bold=True),
+            label("Stars", "", [0, -16], [140, 26], fsize=22, color=[0.55, 0.3, 0.0, 1]),
+            label("Best", "", [0, -38], [140, 22], fsize=18, color=DARK),
+            obj("Lock", active=False, comps=[rect([44, -30], [40, 40], (0.5, 0.5)),
+                                             image(WHITE, sprite=LOCK_PICTURE, preserveAspect=True,
+                                                   raycastTarget=False)])])
+        buttons.append(b)
         level_refs.append(ref(LS + "/Card/" + name))
         glow_refs.append(ref(LS + "/Card/" + name + "/Glow"))
+    path = lambda i, child: ref(LS + "/Card/Level%d/%s" % (i, child))  # noqa: E731
     handler = {"type": "LevelSelectionHandler", "previousPannel": ref(MS), "levelsButtons": level_refs,
-               "glowImages_levelsButtons": glow_refs, "totalNoOfLevels": LEVELS}
+               "glowImages_levelsButtons": glow_refs, "totalNoOfLevels": LEVELS,
+               "lockImages_levelsButtons": [path(i, "Lock") for i in range(LEVELS)],
+               "starTexts_levelsButtons": [path(i, "Stars") for i in range(LEVELS)],
+               "bestTexts_levelsButtons": [path(i, "Best") for i in range(LEVELS)]}
     back = [call(LS, "LevelSelectionHandler", "Back")]
     return panel("LevelSelection", comps=[handler, back_action(back)], children=[
         card("SELECT LEVEL", [1000, 620], children=buttons + [

@@ -1,12 +1,15 @@
 #include "menus/level_selection_handler.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "flow/scene_names.h"
 #include "menus/main_menu_controller.h"
+#include "menus/mode_stars.h"
 #include "menus/screen_steps.h"
 #include "platform/core/log.h"
+#include "profile/level_records.h"
 #include "profile/player_prefs_handler.h"
 
 void LevelSelectionHandler::showHighlight(int i, bool shown) {
@@ -21,9 +24,26 @@ void LevelSelectionHandler::onEnable() {
     if (static_cast<std::size_t>(i) < levelsButtons.size())
       menus::setButtonInteractable(levelsButtons[static_cast<std::size_t>(i)], i < unlocked);
     showHighlight(i, false);
+    showRecords(i, i < unlocked);
   }
   // The newest unlocked level; the last button when every level is open.
   showHighlight(std::min(unlocked, n) - 1, true);
+}
+
+void LevelSelectionHandler::showRecords(int i, bool unlocked) {
+  const auto at = static_cast<std::size_t>(i);
+  if (at < lockImages_levelsButtons.size()) menus::setShown(lockImages_levelsButtons[at], !unlocked);
+  const sl::records::Record r = sl::records::read(sl::PlayerPrefsHandler::SelectedEnvironment, i);
+  if (at < starTexts_levelsButtons.size())
+    if (sl::ui::Text* t = starTexts_levelsButtons[at].get()) {
+      t->setText(unlocked ? menus::starsLine(r.stars) : "");
+    }
+  if (at < bestTexts_levelsButtons.size())
+    if (sl::ui::Text* t = bestTexts_levelsButtons[at].get()) {
+      char buf[32] = "";
+      if (unlocked && r.bestTime) std::snprintf(buf, sizeof buf, "%.2f s", static_cast<double>(*r.bestTime));
+      t->setText(buf);
+    }
 }
 
 void LevelSelectionHandler::SelectLevel(int levelNo) {
@@ -57,7 +77,10 @@ void LevelSelectionHandler::describe(sl::TypeBuilder<LevelSelectionHandler>& t) 
   t.field("previousPannel", &LevelSelectionHandler::previousPannel)
       .field("levelsButtons", &LevelSelectionHandler::levelsButtons)
       .field("glowImages_levelsButtons", &LevelSelectionHandler::glowImages_levelsButtons)
-      .field("totalNoOfLevels", &LevelSelectionHandler::totalNoOfLevels);
+      .field("totalNoOfLevels", &LevelSelectionHandler::totalNoOfLevels)
+      .field("lockImages_levelsButtons", &LevelSelectionHandler::lockImages_levelsButtons)
+      .field("starTexts_levelsButtons", &LevelSelectionHandler::starTexts_levelsButtons)
+      .field("bestTexts_levelsButtons", &LevelSelectionHandler::bestTexts_levelsButtons);
   t.op("SelectLevel", &LevelSelectionHandler::SelectLevel)
       .op("Play", &LevelSelectionHandler::Play)
       .op("Back", &LevelSelectionHandler::Back);

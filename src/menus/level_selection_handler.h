@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
+#include "platform/ui/graphic.h"
 
 class LevelSelectionHandler : public sl::Behaviour {
  public:
@@ -15,6 +16,12 @@ class LevelSelectionHandler : public sl::Behaviour {
   // The highlight of each level button, same indices.
   std::vector<sl::Ref<sl::Object>> glowImages_levelsButtons;
   int totalNoOfLevels = 15;
+  // Beside the rules' fields, same indices (each may be shorter or empty):
+  // the lock shown on a locked level's button, the stars won on it
+  // ("★★☆") and its best time ("42.10 s", empty before the first win).
+  std::vector<sl::Ref<sl::Object>> lockImages_levelsButtons;
+  std::vector<sl::Ref<sl::ui::Text>> starTexts_levelsButtons;
+  std::vector<sl::Ref<sl::ui::Text>> bestTexts_levelsButtons;
 
   void onEnable() override;
 
@@ -26,4 +33,5 @@ class LevelSelectionHandler : public sl::Behaviour {
 
  private:
   void showHighlight(int i, bool shown);
+  void showRecords(int i, bool unlocked);
 };

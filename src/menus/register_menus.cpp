@@ -4,6 +4,7 @@
 #include "menus/menu_autoplay.h"
 #include "menus/menus_types.h"
 #include "menus/mode_selection.h"
+#include "menus/mode_stars.h"
 #include "menus/panel_switch.h"
 #include "menus/privacy_policy_controller.h"
 #include "menus/setting_pannel.h"
@@ -25,6 +26,7 @@ void registerMenusTypes() {
   r.add<menus::MenuAutoplay>("MenuAutoplay");
   r.add<menus::PanelSwitch>("PanelSwitch");
   r.add<CoinBalance>("CoinBalance");
+  r.add<ModeStars>("ModeStars");
 }
 
 }  // namespace menus

@@ -1,5 +1,6 @@
 #include "play/game_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -116,6 +117,11 @@ void GameController::GOObjectOff() {
   play::setShown(drivingControls.get(), true);
   if (auto* s = digits()) play::setShown(s->countDown.get(), false);
   sl::gameTime().scale = 1.0f;
+  raceStartTime = sl::gameTime().gameTime;
+}
+
+double GameController::raceTime() const {
+  return raceStartTime < 0 ? 0.0 : std::max(0.0, sl::gameTime().gameTime - raceStartTime);
 }
 
 void GameController::ThreeCount() { play::platform().playEffect("3"); }
@@ -179,6 +185,7 @@ void GameController::CoinsCollection() {
   GameStateHandler* state = GameStateHandler::Instance();
   if (!state) return;
   state->enemiesKilled += 1;
+  coinsCollected += 1;
   setText(coinCounter, std::to_string(static_cast<long long>(state->enemiesKilled) * 20));
 }
 
@@ -201,6 +208,8 @@ void GameController::describe(sl::TypeBuilder<GameController>& t) {
       .field("drivingControls", &G::drivingControls)
       .field("airTextAnimation", &G::airTextAnimation)
       .field("airImageAnimation", &G::airImageAnimation)
+      .field("raceStartTime", &G::raceStartTime)
+      .field("coinsCollected", &G::coinsCollected)
       .op("CoinsCollection", &G::CoinsCollection)
       .op("NOsImages", &G::NOsImages)
       .op("NOsImagesOff", &G::NOsImagesOff)

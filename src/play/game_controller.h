@@ -25,6 +25,13 @@ class GameController : public sl::Behaviour {
   sl::Ref<sl::Object> drivingControls;
   sl::Ref<sl::ui::Text> airTextAnimation;
   sl::Ref<sl::Object> airImageAnimation;
+  // The race clock and the coins of the run, for the level's records: the
+  // game time at "Go" (the controls handed over; -1 before it) and the coins
+  // picked up.
+  double raceStartTime = -1;
+  int coinsCollected = 0;
+  // Seconds of game time since "Go" (0 before it).
+  double raceTime() const;
 
   // Called on pickups.
   void CoinsCollection();

@@ -79,6 +79,12 @@ void LevelController::LevelWin() {
     wonReward_ = play::levelRewardFor(state ? state->enemiesKilled : 0, enemyKillReward, levelCompleteReward,
                                       air ? &air->text : nullptr);
     play::progress::storeLevelWin(wonReward_->total);
+    sl::records::Run run;
+    run.time = game && game->raceStartTime >= 0 ? static_cast<float>(game->raceTime()) : -1.0f;
+    run.air = game ? game->levelTimer : 0.0f;
+    run.coins = game ? game->coinsCollected : 0;
+    wonRecords_ = sl::records::storeWin(play::progress::selectedEnvironment(), play::progress::selectedLevel(), run,
+                                        {starTime, starCoins});
   }
   startRoutine(winRoutine());
 }
@@ -156,6 +162,8 @@ void LevelController::describe(sl::TypeBuilder<LevelController>& t) {
       .field("levelCompleteReward", &L::levelCompleteReward)
       .field("respawnCount", &L::respawnCount)
       .field("enemyKillReward", &L::enemyKillReward)
+      .field("starTime", &L::starTime)
+      .field("starCoins", &L::starCoins)
       .op("LevelWin", &L::LevelWin)
       .op("LevelFail", &L::LevelFail)
       .op("PlayerDeathCallBack", &L::PlayerDeathCallBack)

@@ -9,6 +9,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 #include "play/level_reward.h"
+#include "profile/level_records.h"
 
 class LevelController : public sl::Behaviour {
  public:
@@ -18,6 +19,10 @@ class LevelController : public sl::Behaviour {
   int levelCompleteReward = 1000;
   int respawnCount = 0;
   int enemyKillReward = 20;
+  // The level's star targets: a win in at most `starTime` seconds earns a
+  // star, `starCoins` coins picked up another (0: met by every run).
+  float starTime = 0;
+  int starCoins = 0;
 
   // Guarded checks: false once the level is won or failed; otherwise they
   // set their flag and return true.
@@ -29,6 +34,8 @@ class LevelController : public sl::Behaviour {
   void LevelWin();
   // The reward fixed at the first win, or null before it.
   const play::LevelReward* wonReward() const { return wonReward_ ? &*wonReward_ : nullptr; }
+  // What the first win did to the level's records and stars, or null before it.
+  const sl::records::Result* wonRecords() const { return wonRecords_ ? &*wonRecords_ : nullptr; }
   // Starts the fail routine.
   void LevelFail();
   void PlayerDeathCallBack();
@@ -43,5 +50,6 @@ class LevelController : public sl::Behaviour {
  private:
   sl::Routine winRoutine();
   std::optional<play::LevelReward> wonReward_;
+  std::optional<sl::records::Result> wonRecords_;
   sl::Routine failRoutine();
 };

@@ -4,6 +4,7 @@
 #include "play/game_controller.h"
 #include "play/hud_readouts.h"
 #include "play/level_controller.h"
+#include "play/level_records_panel.h"
 #include "play/level_starters.h"
 #include "play/level_win_handler.h"
 #include "play/play_types.h"
@@ -27,6 +28,7 @@ void registerPlayFlowTypes() {
   r.add<LevelWinHandler>("LevelWinHandler");
   r.add<Speedometer>("Speedometer");
   r.add<ZoneLabel>("ZoneLabel");
+  r.add<LevelRecordsPanel>("LevelRecordsPanel");
 }
 
 }  // namespace play

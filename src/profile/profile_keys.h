@@ -39,6 +39,13 @@ inline constexpr const char* RotZ = "rotZ";
 inline constexpr const char* MusicVolume = "MusicVolume";  // real, 0.7
 inline constexpr const char* SFXVolume = "SFXVolume";      // real, 1
 
+// A level's own records, one key each, per environment and level
+// (levelNumbered: "BestTime" + 2 + "_" + 7 = "BestTime2_7"). Absent until the
+// level is first won.
+inline constexpr const char* BestTime = "BestTime";  // real, seconds from "Go" to the win
+inline constexpr const char* BestAir = "BestAir";    // real, seconds in the air in one run
+inline constexpr const char* Stars = "Stars";        // int, 0..3, the most won in one run
+
 inline constexpr int kVehiclePurchaseDefault = 0;
 inline constexpr int kWatchVideoDefault = 0;
 inline constexpr float kCurrentVolumeDefault = 1.0f;
@@ -47,5 +54,9 @@ inline constexpr float kPoseDefault = 0.0f;
 
 // base + n in decimal, no separator.
 inline std::string numbered(std::string_view base, int n) { return std::string(base) + std::to_string(n); }
+// base + environment + "_" + level, both in decimal.
+inline std::string levelNumbered(std::string_view base, int environment, int level) {
+  return numbered(base, environment) + "_" + std::to_string(level);
+}
 
 }  // namespace sl::profile_keys

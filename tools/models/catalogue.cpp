@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "art.h"
+#include "scenery_art.h"
 
 namespace sl::art {
 
@@ -64,20 +65,6 @@ GlbModel cityModel(const std::string& name, const std::vector<Block>& blocks) {
   return m;
 }
 
-// Numbers as the content files round them (three decimals).
-float r3(double v) { return static_cast<float>(std::round(v * 1000.0) / 1000.0); }
-
-// Six blocks in two rows along a level, 40 m below the road.
-std::vector<Block> levelCity(int paletteSeed, float lowest, float highest, float spacing) {
-  std::vector<Block> out;
-  for (int i = 0; i < 6; ++i) {
-    double h = lowest + ((i * 37 + paletteSeed * 11) % 5) * (highest - lowest) / 4.0;
-    double w = 14 + (i * 13 % 3) * 4;
-    out.push_back({{r3((i % 2) * 20 - 10), -40, r3(i * spacing - 2.5 * spacing)}, {r3(w), r3(h), 16},
-                   paletteSeed * 10 + i});
-  }
-  return out;
-}
 
 // The skyline behind the menu's turntable.
 std::vector<Block> menuSkyline() {
@@ -86,6 +73,85 @@ std::vector<Block> menuSkyline() {
   std::vector<Block> out;
   for (int i = 0; i < 7; ++i) out.push_back({{rows[i][0], 0, rows[i][1]}, {14, rows[i][2], 14}, i});
   return out;
+}
+
+// A model of many pieces, one node each, all sharing the vertex colours'
+// material: the scenery models.
+struct Piece {
+  MeshData mesh;
+  Vec3 position;
+  float yaw = 0;
+};
+GlbModel piecesModel(const std::string& name, std::vector<Piece> pieces) {
+  GlbModel m;
+  m.materials.emplace_back("Paint");
+  m.nodes.emplace_back(name);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    m.meshes.push_back({name + std::to_string(i), {{std::move(pieces[i].mesh), 0, true}}});
+    GlbNode n(name + std::to_string(i), static_cast<int>(i), pieces[i].position);
+    n.rotation = Quat::euler(0, pieces[i].yaw, 0);
+    m.nodes.push_back(n);
+    m.nodes[0].children.push_back(static_cast<int>(m.nodes.size() - 1));
+  }
+  m.roots = {0};
+  return m;
+}
+
+// Destruction: a city block beside the course, its buildings standing on
+// the ground 40 m below the road and rising over it. The levels put one
+// every 170 m of course, on alternate sides, 48 m from the centre line, so
+// the block is laid symmetrically about its origin, 150 m long.
+GlbModel destructionCity() {
+  std::vector<Piece> out;
+  for (int i = 0; i < 8; ++i) {
+    float x = (i % 2) ? 10.0f : -10.0f;
+    float z = -60.0f + (i / 2) * 40.0f;
+    float w = 14 + static_cast<float>((i * 7) % 3) * 2, d = 16 + static_cast<float>((i * 5) % 4) * 3;
+    float h = 48 + static_cast<float>((i * 37) % 5) * 12;
+    out.push_back({cityBuilding({w, h, d}, i + 3), {x, -40, z}, 0});
+  }
+  return piecesModel("DestructionCity", std::move(out));
+}
+
+// Mega Ramp: a stretch of desert canyon beside the course, mesas and rock
+// spires on the canyon floor 40 m below, and cacti at their feet.
+GlbModel canyon() {
+  std::vector<Piece> out;
+  const float mesas[][5] = {{-8, -50, 46, 70, 40}, {12, 10, 38, 86, 34}, {-14, 62, 30, 58, 44}};
+  for (int i = 0; i < 3; ++i)
+    out.push_back({mesa({mesas[i][2], mesas[i][3], mesas[i][4]}, i + 1), {mesas[i][0], -40, mesas[i][1]}, i * 37.0f});
+  const float spires[][3] = {{18, -20, 48}, {-20, 20, 62}, {22, 58, 40}, {-2, -78, 54}};
+  for (int i = 0; i < 4; ++i) out.push_back({spire(spires[i][2], i + 7), {spires[i][0], -40, spires[i][1]}, i * 20.0f});
+  for (int i = 0; i < 6; ++i)
+    out.push_back({cactus(6 + static_cast<float>(i % 3) * 2, i), {-24.0f + i * 9.0f, -40, -30.0f + (i % 3) * 35.0f}, i * 50.0f});
+  return piecesModel("Canyon", std::move(out));
+}
+
+// Sky Track: a field of clouds about 1.2 km across, which the environment
+// lays below and around the floating track.
+GlbModel cloudField() {
+  std::vector<Piece> out;
+  for (int i = 0; i < 24; ++i) {
+    float a = i * 2.39996f;  // golden angle: evenly spread, no rows
+    float r = 120 + 480 * std::sqrt((i + 0.5f) / 24.0f);
+    float w = 60 + static_cast<float>((i * 13) % 5) * 14;
+    out.push_back({cloud({w, w * 0.3f, w * 0.6f}, i), {r * std::sin(a), static_cast<float>((i * 7) % 5) * 12.0f, r * std::cos(a)},
+                   i * 23.0f});
+  }
+  return piecesModel("Clouds", std::move(out));
+}
+
+// Free Ride: groves of trees and boulders for the hills round the world.
+GlbModel grove() {
+  std::vector<Piece> out;
+  for (int i = 0; i < 14; ++i) {
+    float a = i * 2.39996f, r = 4 + 18 * std::sqrt((i + 0.5f) / 14.0f);
+    Vec3 p{r * std::sin(a), 0, r * std::cos(a)};
+    float h = 7 + static_cast<float>((i * 5) % 4) * 1.5f;
+    out.push_back({(i % 3) ? pineTree(h, i) : broadleafTree(h, i), p, i * 40.0f});
+  }
+  for (int i = 0; i < 4; ++i) out.push_back({boulder(2.5f + i * 0.6f, i), {-12.0f + i * 8, 0, 14.0f - i * 9}, i * 30.0f});
+  return piecesModel("Grove", std::move(out));
 }
 
 }  // namespace
@@ -106,8 +172,13 @@ const std::vector<ModelEntry>& modelCatalogue() {
       {"models/props/finish_gate.glb", [] { return GlbModel::single("FinishGate", finishGate(18, 8)); }},
       {"models/props/enemy.glb", [] { return GlbModel::single("Enemy", enemy(1)); }},
       {"models/props/finale.glb", [] { return GlbModel::single("Finale", finaleSetPiece(6)); }},
-      {"models/scenery/city_destruction.glb", [] { return cityModel("DestructionCity", levelCity(1, 50, 85, 26)); }},
-      {"models/scenery/city_megaramp.glb", [] { return cityModel("MegaRampCity", levelCity(2, 60, 110, 30)); }},
+      {"models/scenery/city_destruction.glb", destructionCity},
+      {"models/scenery/city_megaramp.glb", canyon},
+      {"models/scenery/clouds.glb", cloudField},
+      {"models/scenery/grove.glb", grove},
+      {"models/scenery/grandstand.glb",
+       [] { return GlbModel::single("Grandstand", grandstand(30, 8, {0.85f, 0.15f, 0.12f, 1}, {0.95f, 0.85f, 0.2f, 1})); }},
+      {"models/scenery/floodlight.glb", [] { return GlbModel::single("Floodlight", floodlight(26)); }},
       {"models/scenery/menu_skyline.glb", [] { return cityModel("Skyline", menuSkyline()); }},
   };
   return entries;
@@ -118,6 +189,9 @@ const std::vector<PictureEntry>& pictureCatalogue() {
       {"textures/checker.png", [] { return checkerImage(256, 8, {0.42f, 0.62f, 0.32f, 1}, {0.34f, 0.52f, 0.26f, 1}); }},
       {"textures/grid.png", [] { return gridImage(256, 4, {0.55f, 0.57f, 0.58f, 1}, {0.85f, 0.86f, 0.86f, 1}, 4); }},
       {"textures/road.png", roadImage},
+      {"textures/sand.png", sandImage},
+      {"textures/grass.png", grassImage},
+      {"textures/paving.png", pavingImage},
       {"textures/stripes.png", [] { return stripeImage(128, 2, {1.0f, 0.82f, 0.05f, 1}, {0.08f, 0.08f, 0.09f, 1}); }},
   };
   return entries;

@@ -411,6 +411,34 @@ TEST_F(MainMenuScene, SettingsSliderStoresTheVolumeAndTheMasterVolumeFollows) {
   EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "reopening shows the stored volume";
 }
 
+TEST_F(MainMenuScene, LevelButtonsShowLocksStarsAndBestTimesAndModeCardsTheirStars) {
+  PlayerPrefsHandler::TotalLevelsPlayed = 3;  // opens mode 1
+  PlayerPrefsHandler::Coins = 1234;
+  unlockLevels(1, 3);
+  sl::Prefs::setInt("Stars1_0", 3);
+  sl::Prefs::setFloat("BestTime1_0", 41.2f);
+  sl::Prefs::setInt("Stars1_1", 1);
+  sl::Prefs::setInt("Stars0_0", 2);
+  openMenu();
+  EXPECT_EQ(text("Canvas/MainMenu/CoinBox/Coins"), "1234") << "the main menu shows the coins";
+  click(kMainPlay);
+  click(kVehiclePlay);
+  ASSERT_TRUE(shown("Canvas/ModeSelection"));
+  EXPECT_EQ(text(modeButton(0) + "/Stars"), "\u2605 2/45");
+  EXPECT_EQ(text(modeButton(1) + "/Stars"), "\u2605 4/45");
+  EXPECT_EQ(text(modeButton(3) + "/Stars"), "") << "a locked mode shows its lock, not its stars";
+  click(modeButton(1));
+  ASSERT_TRUE(shown("Canvas/LevelSelection"));
+  EXPECT_EQ(text(levelButton(0) + "/Stars"), "\u2605\u2605\u2605");
+  EXPECT_EQ(text(levelButton(0) + "/Best"), "41.20 s");
+  EXPECT_EQ(text(levelButton(1) + "/Stars"), "\u2605\u2606\u2606");
+  EXPECT_EQ(text(levelButton(1) + "/Best"), "");
+  EXPECT_EQ(text(levelButton(2) + "/Stars"), "\u2606\u2606\u2606") << "open, not won yet";
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(shown(levelButton(i) + "/Lock"), i >= 3) << "lock on level " << i;
+  EXPECT_EQ(text(levelButton(5) + "/Stars"), "") << "a locked level shows no stars";
+  EXPECT_EQ(text(levelButton(4) + "/Caption"), "5");
+}
+
 TEST_F(MainMenuScene, AutoplayClicksIntoTheNewestLevelOnlyWhenAsked) {
   for (bool on : {false, true}) {
     SCOPED_TRACE(on ? "autoplay on" : "autoplay off");

@@ -145,8 +145,15 @@ TEST(ModelRoundTrip, CommittedFilesAreTheGeneratorsOutput) {
     EXPECT_TRUE(committed == art::encodeGlb(e.build())) << "differs from the generator; run scripts/gen_assets.sh";
     ModelData m = readGltfFile((content / e.path).string());
     EXPECT_GT(m.vertexCount(), 0u);
-    EXPECT_NEAR(m.bounds().min.y, e.path.find("scenery/city_") != std::string::npos ? -40 : 0, 0.05f)
-        << "models stand on the ground (level cities 40 m below the road)";
+    // Models stand on the ground; the level cities stand 40 m below the
+    // road; clouds float round their origin.
+    if (e.path.find("scenery/clouds") != std::string::npos) {
+      EXPECT_LT(m.bounds().min.y, 0.0f);
+      EXPECT_GT(m.bounds().max.y, 0.0f);
+    } else {
+      EXPECT_NEAR(m.bounds().min.y, e.path.find("scenery/city_") != std::string::npos ? -40 : 0, 0.05f)
+          << "models stand on the ground (level cities 40 m below the road)";
+    }
     total += committed.size();
   }
   for (const auto& e : art::pictureCatalogue()) {
