@@ -18,8 +18,11 @@ import os
 import random
 
 from content_common import Helpers, call, output_root, ref
+import course
 import effects_content
 import environment_look
+import free_ride
+import level_layouts
 import promotion_ui
 import vehicle_roster
 
@@ -149,14 +152,20 @@ def write_props():
         obj("Label", pos=[0, 5.5, 0], rot=[0, 180, 0], comps=[
             {"type": "Text3D", "text": "BOOM", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
              "color": r(YELLOW)}, {"type": "ZoneLabel"}])]))
-    write("templates/props/enemy_grunt", obj("Grunt", comps=[
-        {"type": "RigidBody", "mass": 80, "isKinematic": True, "useGravity": False},
-        # A trigger: a vehicle drives through a grunt; how fast decides who is hurt.
-        {"type": "CapsuleCollider", "radius": 0.8, "height": 2.2, "center": [0, 1.1, 0], "trigger": True},
-        {"type": "NavAgent", "speed": 4, "stoppingDistance": 1, "turnSpeed": 240},
-        {"type": "EnemyDeadAI"},
-        {"type": "EnemyChaser", "killSpeed": 8, "repathInterval": 0.5, "corpseSeconds": 2}], children=[
-        obj("Body", comps=[model("props/enemy.glb")])]))
+    def enemy(path, name, deaths_win, colour=None):
+        comps = [
+            {"type": "RigidBody", "mass": 80, "isKinematic": True, "useGravity": False},
+            # A trigger: a vehicle drives through an enemy; how fast decides who is hurt.
+            {"type": "CapsuleCollider", "radius": 0.8, "height": 2.2, "center": [0, 1.1, 0], "trigger": True},
+            {"type": "NavAgent", "speed": 6, "stoppingDistance": 0.5, "turnSpeed": 360}]
+        if deaths_win:
+            comps.append({"type": "EnemyDeadAI"})
+        comps.append({"type": "EnemyChaser", "killSpeed": 5, "repathInterval": 0.5, "corpseSeconds": 2})
+        write(path, obj(name, comps=comps, children=[obj("Body", comps=[model("props/enemy.glb", color=colour)])]))
+    # A grunt's death counts a kill and asks for the win; a minion's death
+    # (the early waves of the arena) only counts the kill.
+    enemy("templates/props/enemy_grunt", "Grunt", True)
+    enemy("templates/props/enemy_minion", "Minion", False, colour=[0.6, 0.85, 0.5])
 
 
 # ---------------------------------------------------------------- vehicles
@@ -415,562 +424,15 @@ def write_environments():
             extra += ad_billboards()
         grounds = [obj("FarGround", pos=[0, look["ground_y"], 600], comps=[ground])] if ground else []
         write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + grounds + extra))
-    # Environment 4: an open area to drive in; it has no level list, so it
-    # brings its own LevelController that places the chosen vehicle.
+    # Environment 4: the open world of free ride.
     look = ENV_LOOK[4]
-    ramps = []
-    spots = [(0, 60, 0, 8, 3.2, 14), (-40, 120, 30, 10, 5, 18), (50, 110, -20, 8, 4, 14), (0, 200, 0, 12, 7, 22),
-             (-80, 40, 90, 8, 3, 12), (90, 30, -90, 8, 3, 12), (30, -60, 180, 10, 4.5, 16)]
-    for i, (x, z, yaw, w, h, l) in enumerate(spots):
-        ramps.append(obj("Ramp%d" % i, pos=[x, 0, z], rot=[0, yaw, 0], comps=[
-            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(w, h, l)}, ramp([w, h, l])]))
-    coins = [use("templates/props/coin", "Coin%d" % i, pos=[math.sin(i * 0.7) * 60, 0, 40 + i * 18]) for i in range(12)]
-    nitros = [use("templates/props/nitro", "Nitro%d" % i, pos=p) for i, p in enumerate([[20, 0, 20], [-30, 0, 150], [60, 0, 180]])]
-    # Loose crates; on a desktop, left Alt and the right mouse button pick one up to move it.
-    crates = [obj("Crate%d" % i, pos=[x, 0.8, z], comps=[
-        {"type": "RigidBody", "mass": 40, "angularDrag": 0.2}, box([1.6, 1.6, 1.6]),
-        mesh("box", [1.6, 1.6, 1.6], color=[0.65, 0.45, 0.2]), {"type": "Nl_DragObject"}])
-        for i, (x, z) in enumerate([(-12, 30), (-14, 32), (-13, 34.5), (14, 80), (16, 82)])]
-    write("templates/environments/env4", obj(look["name"], comps=[
-        {"type": "LevelController", "playerPositionToInstantiate": ref(look["name"] + "/PlayerStart"),
-         "CitiesToInstantiate": [ref(look["name"] + "/CityA"), ref(look["name"] + "/CityB")]}],
-        children=sky_light(look) + [
-            obj("Ground", pos=[0, 0, 0], comps=[{"type": "PlaneCollider"}, environment_look.far_ground(H, look, 2000)]),
-            obj("PlayerStart", pos=[0, 1.2, 0], comps=[{"type": "PlayerPositionGizmos"}]),
-            obj("CityA", pos=[-180, 40, 100], rot=[0, 90, 0]),
-            obj("CityB", pos=[180, 40, 100], rot=[0, -90, 0])] + ramps + coins + nitros + crates))
+    write("templates/environments/env4", free_ride.world(H, use, sky_light, look, wedge_hull,
+                                                         environment_look.far_ground(H, look, 2 * free_ride.HALF + 400)))
 
 
 ENVIRONMENTS = ["templates/environments/env%d" % e for e in range(5)]
 
 # ---------------------------------------------------------------- levels
-
-
-MAX_CHECKPOINT_GAP = 200  # metres of course between two checkpoints, at most
-
-
-# Star targets of a level: its racing line's time times the slack plus the
-# extra seconds (launches, landings and braking cost time), and this share of
-# its coins.
-STAR_TIME_SLACK = 1.25
-STAR_TIME_EXTRA = 4.0
-STAR_COIN_SHARE = 0.75
-
-
-class Level:
-    """Builds one straight course along +z piece by piece, with the
-    autopilot's racing line."""
-
-    def __init__(self, env, index, title, width=16, start_y=0.0, cruise=24.0):
-        self.env, self.index, self.title = env, index, title
-        self.width = width
-        self.z = 0.0            # end of the course so far
-        self.y = start_y        # deck height at the end
-        self.x = 0.0
-        self.deck_start = -20.0  # start of the current deck
-        self.children = []
-        self.path = []           # (x, y, z, speed, nitro)
-        self.cruise = cruise
-        self.n = {}
-        self.cities = []
-        self.last_checkpoint = 0.0
-        self.checkpoints = []    # z of every checkpoint, in course order
-        self.goal_z = None       # where the course ends (finish, explosion point, second finish)
-        self.has_enemies = False
-        self.reward = 1000
-        self.lowest = start_y
-        # Shown as a marker in a camera's debug view.
-        self.add(obj("PlayerStart", pos=[0, start_y + 1.2, 0], comps=[{"type": "PlayerPositionGizmos"}]))
-        self.point(0, start_y, 0, 8)
-        self.checkpoint_at(8)
-        self.last_checkpoint = 8
-
-    def name(self, kind):
-        self.n[kind] = self.n.get(kind, 0) + 1
-        return "%s%02d" % (kind, self.n[kind])
-
-    def add(self, o):
-        self.children.append(o)
-        return o
-
-    def point(self, x, y, z, speed, nitro=False):
-        self.path.append((x, y, z, speed, nitro))
-
-    # -- decks
-    def close_deck(self, end=None):
-        end = self.z if end is None else end
-        length = end - self.deck_start
-        if length <= 0.5:
-            return
-        zc = (self.deck_start + end) / 2
-        self.add(obj(self.name("Deck"), pos=[self.x, self.y - 0.5, zc], comps=[
-            box([self.width, 1, length]),
-            mesh("box", [self.width, 1, length], texture="road", scale_uv=[1.0 / self.width, 1.0 / 16])]))
-        # Rails along the edges so the deck reads as a road in the air.
-        for side in (-1, 1):
-            self.add(obj(self.name("Rail"), pos=[self.x + side * (self.width / 2 - 0.2), self.y + 0.25, zc], comps=[
-                mesh("box", [0.4, 0.5, length], color=[0.95, 0.95, 0.95] if self.env != 0 else [0.9, 0.2, 0.15])]))
-
-    def road(self, length, speed=None, nitro=False, coins=0, x_shift=0.0):
-        """Straight road. With x_shift the racing line moves sideways along it (the deck is wide)."""
-        speed = speed or self.cruise
-        z0 = self.z
-        self.z += length
-        steps = max(1, int(length // 10))
-        for i in range(1, steps + 1):
-            z = z0 + length * i / steps
-            xo = self.x + x_shift * math.sin(math.pi * i / steps)
-            self.point(xo, self.y, z, speed, nitro)
-        if coins:
-            for i in range(coins):
-                z = z0 + length * (i + 0.5) / coins
-                xo = self.x + x_shift * math.sin(math.pi * (i + 0.5) / coins)
-                self.coin(xo, self.y, z)
-        self.maybe_checkpoint()
-
-    def coin(self, x, y, z):
-        self.add(use("templates/props/coin", self.name("Coin"), pos=[x, y, z]))
-
-    def nitro(self, dz=0.0):
-        self.add(use("templates/props/nitro", self.name("Nitro"), pos=[self.x, self.y, self.z + dz]))
-
-    def checkpoint_at(self, z, y=None):
-        self.checkpoints.append(z)
-        y = self.y if y is None else y
-        self.add(use("templates/props/checkpoint", self.name("Checkpoint"), pos=[self.x, y + 1.0, z]))
-
-    def maybe_checkpoint(self, force=False):
-        if force or self.z - self.last_checkpoint >= 120:
-            self.checkpoint_at(self.z - 4)
-            self.last_checkpoint = self.z - 4
-
-    def city(self, side):
-        self.cities.append(self.add(obj(self.name("CityMarker"), pos=[side * 46, 0, self.z], rot=[0, 0, 0]))["name"])
-
-    # -- jumps
-    def jump(self, ramp_len, ramp_h, speed, land_len=40, land_h=None, gap_zone=None, coins=True, nitro_in=False,
-             land_y=None, after=40, checkpoint_before=True):
-        """A striped kicker at the end of the current deck, a gap, a landing
-        ramp and a new deck. `speed` is the wanted speed on the approach."""
-        land_y = self.y if land_y is None else land_y
-        land_h = ramp_h * 0.8 if land_h is None else land_h
-        theta = math.atan2(ramp_h, ramp_len)
-        v = math.sqrt(max(25.0, speed * speed - 2 * G * ramp_h * 0.6))
-        vz, vy = v * math.cos(theta), v * math.sin(theta)
-        lip_y = self.y + ramp_h + 0.7
-        # Where the flight meets the landing ramp 30 % down its slope, from the lip.
-        f = 0.3
-        target_y = land_y + land_h * (1 - f) + 0.7
-        a, b, c = -G / 2, vy, lip_y - target_y
-        t = (-b - math.sqrt(b * b - 4 * a * c)) / (2 * a)
-        gap = max(6, vz * t - f * land_len)
-        # The flight must clear the landing ramp's top edge.
-        tl = gap / vz
-        clearance = lip_y + vy * tl - G / 2 * tl * tl - 0.7 - (land_y + land_h)
-        if clearance < 0.8:
-            raise SystemExit("level %d/%d: jump at z=%.0f clears the landing ramp by only %.1f m"
-                             % (self.env, self.index, self.z + 30, clearance))
-        # A checkpoint before the run-up when approach, flight and landing
-        # would leave too long a stretch without one; the run-up is then long
-        # enough to reach the jump's speed again from a respawn.
-        # A vehicle respawned at a checkpoint needs a run-up of about 70 m.
-        approach = max(30.0, 70 - (self.z - self.last_checkpoint)) if checkpoint_before else 30
-        if checkpoint_before and self.z + approach + gap + land_len - min(12.0, land_len / 4) - self.last_checkpoint > MAX_CHECKPOINT_GAP - 10:
-            self.maybe_checkpoint(force=True)
-            approach = 70
-        if approach > 30:
-            self.road(approach - 30, speed=speed)
-        # The kicker sits on the current deck's last ramp_len metres.
-        self.road(30, speed=speed, nitro=nitro_in)
-        kz = self.z - ramp_len / 2
-        self.add(obj(self.name("Kicker"), pos=[self.x, self.y, kz], comps=[
-            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width - 2, ramp_h, ramp_len)},
-            ramp([self.width - 2, ramp_h, ramp_len])]))
-        lip_z = self.z
-        self.point(self.x, self.y + ramp_h, lip_z, speed)
-        self.close_deck()
-        ls = lip_z + gap
-        # Racing line and coins along the flight.
-        steps = 6
-        for i in range(1, steps + 1):
-            tt = t * i / (steps + 1)
-            zz, yy = lip_z + vz * tt, lip_y + vy * tt - G / 2 * tt * tt
-            self.point(self.x, yy - 0.7, zz, speed)
-            if coins and i % 2 == 0:
-                self.add(use("templates/props/coin", self.name("Coin"), pos=[self.x, yy - 1.2, zz]))
-        if gap_zone:
-            zone_len = ls + land_len * 0.5 - lip_z
-            zc = lip_z + zone_len / 2
-            if gap_zone == "Paachute":
-                self.add(obj(self.name("ParachuteZone"), tag="Paachute", pos=[self.x, self.y, zc], comps=[
-                    box([self.width + 6, 30, zone_len], center=[0, 12, 0], trigger=True)], children=[
-                    obj("Marker", pos=[0, ramp_h + 12, 0], comps=[
-                        {"type": "Text3D", "text": "PARACHUTE", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
-                         "color": [1, 0.4, 0.3]}, {"type": "ZoneLabel"}])]))
-            else:
-                self.add(obj(self.name("SlowMoZone"), pos=[self.x, self.y, zc], comps=[
-                    box([self.width + 6, 30, zone_len], center=[0, 12, 0], trigger=True),
-                    {"type": "SlowMo", "slowmoValue": 0.25}], children=[
-                    obj("Marker", pos=[0, ramp_h + 12, 0], comps=[
-                        {"type": "Text3D", "text": "SLOW MO", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
-                         "color": [0.4, 0.8, 1]}, {"type": "ZoneLabel"}])]))
-        # Landing ramp: a wedge turned round, falling towards +z.
-        self.y = land_y
-        self.lowest = min(self.lowest, land_y)
-        self.deck_start = ls
-        self.add(obj(self.name("Landing"), pos=[self.x, self.y, ls + land_len / 2], rot=[0, 180, 0], comps=[
-            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width, land_h, land_len)},
-            ramp([self.width, land_h, land_len])]))
-        self.z = ls + land_len
-        self.point(self.x, self.y, self.z, speed)
-        before = self.last_checkpoint
-        if self.z + after - 4 - before > MAX_CHECKPOINT_GAP - 10:
-            # A long flight: the checkpoint stands on the foot of the landing ramp.
-            back = min(12.0, land_len / 4)
-            self.checkpoint_at(self.z - back, self.y + land_h * back / land_len)
-            self.last_checkpoint = self.z - back
-            self.road(after, speed=self.cruise)
-        else:
-            self.road(after, speed=self.cruise)
-        if self.last_checkpoint == before:
-            self.maybe_checkpoint(force=True)
-
-    def climb(self, length, height, speed=None):
-        """A ramp up onto a higher deck."""
-        speed = speed or self.cruise
-        self.close_deck()
-        self.add(obj(self.name("Climb"), pos=[self.x, self.y, self.z + length / 2], comps=[
-            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width, height, length)},
-            ramp([self.width, height, length])]))
-        self.z += length
-        self.y += height
-        self.deck_start = self.z
-        self.point(self.x, self.y, self.z, speed)
-
-    def mega_ramp(self, drop_h=40, drop_len=80, kick_h=9, kick_len=22, land_len=70, speed=30):
-        """The level starts on a tower: a long drop, a tall kicker and a huge landing."""
-        # Tower deck where the vehicle starts is the current deck at start_y.
-        self.road(30, speed=14)
-        self.close_deck()
-        self.add(obj(self.name("Tower"), pos=[self.x, (self.y - 40) / 2 - 0.5, (self.deck_start + self.z) / 2], comps=[
-            mesh("box", [self.width + 2, self.y + 40, self.z - self.deck_start], color=[0.22, 0.24, 0.32])]))
-        self.add(obj(self.name("MegaDrop"), pos=[self.x, self.y - drop_h, self.z + drop_len / 2], rot=[0, 180, 0], comps=[
-            {"type": "MeshCollider", "convex": True, "vertices": wedge_hull(self.width, drop_h, drop_len)},
-            ramp([self.width, drop_h, drop_len])]))
-        for i in range(1, 5):
-            self.point(self.x, self.y - drop_h * i / 4, self.z + drop_len * i / 4, 20 + i * 2.5)
-        # Respawned a third of the way down, the drop still gives the speed for the kicker.
-        f = 0.4
-        self.checkpoint_at(self.z + drop_len * f, self.y - drop_h * f + 0.5)
-        self.last_checkpoint = self.z + drop_len * f
-        self.z += drop_len
-        self.y -= drop_h
-        self.lowest = min(self.lowest, self.y)
-        self.deck_start = self.z
-        self.jump(kick_len, kick_h, speed, land_len=land_len, land_h=kick_h * 1.2, coins=True, after=50,
-                  checkpoint_before=False)
-
-    # -- endings
-    def finish(self):
-        self.road(20)
-        self.goal_z = self.z
-        self.add(use("templates/props/finish_gate", "FinishGate", pos=[self.x, self.y, self.z]))
-        self.point(self.x, self.y, self.z + 10, 10)
-        self.road(60, speed=6)
-
-    def explosion(self):
-        self.road(20)
-        self.goal_z = self.z
-        self.add(use("templates/props/explosion_point", "ExplosionPoint", pos=[self.x, self.y, self.z + 4]))
-        self.point(self.x, self.y, self.z + 12, 12)
-        self.road(60, speed=6)
-
-    def other_point(self):
-        self.road(20)
-        self.goal_z = self.z
-        self.add(obj("SecondFinish", tag="OtherPoint", pos=[self.x, self.y, self.z + 4], comps=[
-            box([self.width, 8, 4], center=[0, 4, 0], trigger=True)], children=[
-            obj("Gate", comps=[model("props/finish_gate.glb", color=[1, 0.5, 0.9])]),
-            obj("Label", pos=[0, 8.6, -0.6], rot=[0, 180, 0], comps=[
-                {"type": "Text3D", "text": "MEGA FINISH", "fontSize": 64, "characterSize": 0.05, "anchor": 4,
-                 "color": r(YELLOW)}, {"type": "ZoneLabel"}])]))
-        self.point(self.x, self.y, self.z + 14, 18)
-        self.road(80, speed=14)
-
-    def enemies(self, dz=60, count=4, on_line=False, at_once=2, interval=12, radius=8, wait=4):
-        """An enemy group on a pad beside the road (touching its edge, so the
-        enemies can walk onto it) or, `on_line`, across the road itself."""
-        self.has_enemies = True
-        side = 0 if on_line else self.width / 2 + 15
-        self.add(obj(self.name("EnemyGroup"), pos=[self.x + side, self.y, self.z + dz], comps=[
-            {"type": "AIGroup", "m_Templates": [tpl("templates/props/enemy_grunt")], "maxObjectsToInstantiate": count,
-             "m_GroupRadius": radius, "m_MaxCountAtATime": at_once, "m_SpawnInterval": interval,
-             "instantiateOnFacingPlayerFlag": True, "initialWaitTimeToStart": wait}], children=[
-            obj("Pad", pos=[0, -0.5, 0], comps=[box([30, 1, 30]), mesh("box", [30, 1, 30], texture="grid",
-                                                                          scale_uv=[0.1, 0.1])])]))
-
-    def star_targets(self):
-        """The level's star targets: a time a little over the racing line
-        driven at its wanted speeds up to the goal (whole seconds), and three
-        quarters of its coins."""
-        goal = self.goal_z if self.goal_z is not None else self.z
-        t, last = 0.0, self.path[0]
-        for p in self.path[1:]:
-            if last[2] >= goal:
-                break
-            d = math.dist(last[:3], p[:3])
-            t += d / max(4.0, (last[3] + p[3]) / 2)
-            last = p
-        coins = sum(1 for c in self.children if c.get("name", "").startswith("Coin"))
-        return float(math.ceil(t * STAR_TIME_SLACK + STAR_TIME_EXTRA)), int(math.ceil(coins * STAR_COIN_SHARE))
-
-    def build(self):
-        self.close_deck()
-        path = "templates/levels/env%d/level%02d" % (self.env, self.index + 1)
-        # A player who falls never drives more than MAX_CHECKPOINT_GAP again.
-        spots = sorted(self.checkpoints) + [self.goal_z if self.goal_z is not None else self.z]
-        for a, b in zip(spots, spots[1:]):
-            if b - a > MAX_CHECKPOINT_GAP:
-                raise SystemExit("level %d/%d: %.0f m without a checkpoint after z=%.0f (%s)"
-                                 % (self.env, self.index, b - a, a, spots))
-        length = self.z + 40
-        fail_y = self.lowest - 14
-        self.add(obj("FailVolume", pos=[0, fail_y, length / 2 - 40], comps=[
-            box([500, 6, length + 500], trigger=True), {"type": "LevelFailCollider"}]))
-        # Sky Track floats among clouds: no scenery stands beside it.
-        for i in range(int(length // 170) + 1 if self.env != 2 else 0):
-            self.cities.append(self.add(obj(self.name("CityMarker"), pos=[(-1) ** i * 48, 0, i * 170 + 40],
-                                            rot=[0, 0, 0]))["name"])
-        points = [{"position": r([x, y, z], 2), "speed": s, "nitro": bool(n)} for (x, y, z, s, n) in self.path]
-        star_time, star_coins = self.star_targets()
-        comps = [
-            {"type": "LevelController", "playerPositionToInstantiate": ref(CONTROLLER + "/PlayerStart"),
-             "CitiesToInstantiate": [ref(CONTROLLER + "/" + c) for c in self.cities],
-             "levelCompleteReward": self.reward, "enemyKillReward": 20,
-             "starTime": star_time, "starCoins": star_coins},
-            {"type": "AutopilotPath", "title": self.title, "points": points}]
-        if self.has_enemies:
-            # The grunts walk a navigation mesh of the level's own decks and pads,
-            # built once the level stands.
-            comps.append({"type": "NavMeshBuilder", "buildOnStart": True, "delayFrames": 1, "wholeScene": False,
-                          "agentRadius": 0.5, "cellSize": 0.5})
-        root = obj(CONTROLLER, comps=comps, children=self.children)
-        write(path, root)
-        return path
-
-
-def env0_levels():
-    out = []
-    lv = Level(0, 0, "Warm-up Run")
-    lv.road(60, coins=4)
-    lv.nitro()
-    lv.road(60, coins=3, x_shift=4)
-    lv.jump(14, 4.0, 26, coins=True)
-    lv.road(60, coins=4)
-    lv.jump(16, 5.0, 28, gap_zone="SlowMo")
-    lv.road(40, coins=2)
-    lv.finish()
-    out.append(lv.build())
-
-    lv = Level(0, 1, "Boom Town")
-    lv.road(50, coins=3)
-    lv.nitro()
-    lv.road(60, coins=3, nitro=True)
-    lv.jump(15, 4.5, 27, gap_zone="Paachute")
-    lv.road(80, coins=4, x_shift=-4)
-    lv.climb(24, 4)
-    lv.road(60, coins=3)
-    lv.jump(16, 5.5, 28)
-    lv.road(40)
-    lv.explosion()
-    out.append(lv.build())
-
-    lv = Level(0, 2, "Street Fighters")
-    lv.road(60, coins=3)
-    lv.enemies(dz=40)
-    lv.nitro()
-    lv.road(80, coins=4)
-    lv.jump(15, 4.0, 26, coins=True)
-    lv.road(70, coins=3, x_shift=5)
-    lv.jump(18, 6.0, 29, gap_zone="SlowMo")
-    lv.road(60, coins=3)
-    lv.explosion()
-    out.append(lv.build())
-    return out
-
-
-TITLES = {
-    0: ["Demolition Derby", "Crash Course", "Wrecking Ball", "Scrap Yard", "Shockwave", "Dynamite Alley",
-        "Fuse Box", "Blast Radius", "Rubble Rally", "Chain Reaction", "Ground Zero", "Big Bang"],
-    1: ["Tower Leap", "High Rise", "Cliff Diver", "Free Fall", "Cloud Breaker", "Stratosphere", "Skyfall",
-        "Thin Air", "Vertigo", "Giant Step", "Edge of Space", "The Summit"],
-    2: ["Stepping Stones", "Floating Isles", "Broken Bridge", "Air Lanes", "Sky Ladder", "Drift Walk",
-        "Gapped Heights", "Windy Way", "Hanging Gardens", "Cloud Nine", "Falling Stars", "Star Bridge",
-        "Top of the World"],
-    3: ["Gate Crashers", "Pit Fight", "Bull Run", "Stampede", "Colosseum", "Iron Ring", "Night Raid",
-        "Siege", "Gauntlet", "Warlords", "Last Rites", "Champion", "Final Battle"],
-}
-LEVELS_PER_ENVIRONMENT = 15
-
-
-def ramp_for(d, rng):
-    """A kicker for difficulty d (0..14): taller and faster as d grows."""
-    h = min(6.0, 4.0 + 0.16 * d + rng.uniform(-0.3, 0.3))
-    length = h * rng.uniform(3.0, 3.4)
-    speed = min(30.0, 26.0 + 0.3 * d + rng.uniform(0, 0.5))
-    return length, h, speed
-
-
-def destruction_level(index, title):
-    d = index
-    rng = random.Random(1000 + index)
-    lv = Level(0, index, title)
-    lv.road(50 + rng.randint(0, 20), coins=3)
-    lv.nitro()
-    jumps = 1 + d // 3
-    for j in range(jumps):
-        kind = (d + j) % 4
-        if kind == 0:
-            lv.road(60, coins=3, x_shift=rng.choice([-5, 5]))
-        elif kind == 1:
-            lv.road(50, coins=3, nitro=True)
-        elif kind == 2:
-            lv.climb(24, 4 + rng.randint(0, 2))
-            lv.road(50, coins=3)
-        else:
-            lv.road(40, coins=2)
-            lv.nitro()
-            lv.road(40, coins=2, nitro=True)
-        zone = None
-        if j == jumps - 1 or rng.random() < 0.3:
-            zone = "SlowMo" if (d + j) % 2 else "Paachute"
-        length, h, speed = ramp_for(d, rng)
-        lv.jump(length, h, speed, gap_zone=zone)
-        if d >= 5 and j == 0:
-            lv.enemies(dz=30, count=3)
-    lv.road(50, coins=3)
-    lv.explosion() if d % 2 else lv.finish()
-    return lv.build()
-
-
-def mega_ramp_level(index, title):
-    d = index
-    rng = random.Random(2000 + index)
-    drop = 30 + 1.3 * d
-    kick = min(9.0, 7 + 0.2 * d)
-    lv = Level(1, index, title, start_y=drop + 4, cruise=25)
-    lv.mega_ramp(drop_h=drop, drop_len=drop * 2.1, kick_h=kick, kick_len=kick * 2.6, speed=min(31.0, 29 + 0.2 * d))
-    lv.road(40, coins=4)
-    for j in range(d // 4):
-        lv.nitro()
-        lv.road(50, coins=3, nitro=True, x_shift=rng.choice([0, -4, 4]))
-        length, h, speed = ramp_for(d - 3, rng)
-        lv.jump(length, h, speed, gap_zone=("Paachute", "SlowMo")[(d + j) % 2])
-    lv.road(40, coins=3)
-    lv.other_point()
-    return lv.build()
-
-
-def sky_track_level(index, title):
-    d = index
-    rng = random.Random(3000 + index)
-    lv = Level(2, index, title, start_y=0, width=max(12, 16 - d // 4))
-    lv.road(60, coins=3)
-    lv.nitro()
-    gaps = 2 + d // 3
-    for j in range(gaps):
-        length, h, speed = ramp_for(d, rng)
-        big = h >= 5.5 or j == gaps - 1
-        drop = -rng.choice([0, 2, 3, 4]) if d >= 3 else 0
-        if j % 3 == 2 and d >= 6:
-            lv.climb(24, 4)
-        lv.road(40, coins=2, nitro=(j % 2 == 1))
-        lv.jump(length, h, speed, land_y=lv.y + drop,
-                gap_zone=(("Paachute", "SlowMo")[(d + j) % 2] if big else None))
-    lv.road(40, coins=2)
-    lv.finish()
-    return lv.build()
-
-
-def arena_level(index, title):
-    d = index
-    rng = random.Random(4000 + index)
-    lv = Level(3, index, title, width=22)
-    lv.road(70, coins=3)
-    # Jumps before the fight grow with the difficulty; the grunts wait on the road.
-    for j in range(d // 3):
-        lv.road(40, coins=2, nitro=(j % 2 == 0))
-        length, h, speed = ramp_for(d, rng)
-        lv.jump(length, h, speed, gap_zone=("SlowMo" if j % 2 else None))
-    lv.enemies(dz=60, count=4 + d // 2, on_line=True, at_once=3, interval=2, radius=5, wait=2)
-    lv.road(110, coins=4)
-    lv.road(60, coins=3, x_shift=rng.choice([-5, 5]))
-    lv.finish()
-    return lv.build()
-
-
-def generated_levels(env, first, make):
-    return [make(i, TITLES[env][i - first]) for i in range(first, LEVELS_PER_ENVIRONMENT)]
-
-
-def env1_levels():
-    out = []
-    for i, (title, drop, kick, speed) in enumerate([("First Drop", 30, 7, 29), ("Sky Scraper", 40, 8, 30),
-                                                     ("Mega Mayhem", 48, 9, 31)]):
-        lv = Level(1, i, title, start_y=drop + 4, cruise=25)
-        lv.mega_ramp(drop_h=drop, drop_len=drop * 2.1, kick_h=kick, kick_len=kick * 2.6, speed=speed)
-        lv.road(40, coins=4)
-        if i >= 1:
-            lv.nitro()
-            lv.road(50, coins=3, nitro=True)
-            lv.jump(15, 4.5, 27, gap_zone="Paachute" if i == 1 else "SlowMo")
-        lv.road(40, coins=3)
-        lv.other_point()
-        out.append(lv.build())
-    return out
-
-
-def env2_levels():
-    out = []
-    lv = Level(2, 0, "Cloud Hopper", start_y=0)
-    lv.road(60, coins=3)
-    lv.jump(15, 4.5, 27, gap_zone="Paachute")
-    lv.road(40, coins=2)
-    lv.jump(16, 5, 28, gap_zone="SlowMo", land_y=-4)
-    lv.road(40)
-    lv.finish()
-    out.append(lv.build())
-    lv = Level(2, 1, "Stairway", start_y=0)
-    lv.road(50, coins=3)
-    lv.nitro()
-    lv.climb(24, 5)
-    lv.road(40, coins=2, nitro=True)
-    lv.jump(15, 4.5, 27, gap_zone="SlowMo")
-    lv.road(40, coins=2)
-    lv.finish()
-    out.append(lv.build())
-    return out
-
-
-def env3_levels():
-    out = []
-    lv = Level(3, 0, "Arena Rush", width=22)
-    lv.road(60, coins=3)
-    lv.enemies(dz=30, count=6, on_line=True, at_once=3, interval=2, radius=5, wait=2)
-    lv.road(80, coins=3)
-    lv.jump(15, 4.5, 27)
-    lv.road(60, coins=3)
-    lv.finish()
-    out.append(lv.build())
-    lv = Level(3, 1, "Last Stand", width=22)
-    lv.road(50, coins=2)
-    lv.enemies(dz=20, count=8, on_line=True, at_once=3, interval=2, radius=5, wait=2)
-    lv.road(90, coins=4, x_shift=4)
-    lv.jump(16, 5, 28, gap_zone="Paachute")
-    lv.road(40, coins=3)
-    lv.explosion()
-    out.append(lv.build())
-    return out
 
 
 # ---------------------------------------------------------------- the scene
@@ -1338,12 +800,15 @@ def main():
     write_cities()
     write_finale()
     write_environments()
+    levels, pieces = level_layouts.all_levels(H, write)
+    # No two levels may repeat the same sequence of pieces.
+    course.check_distinct(pieces)
     lists = {"type": "TemplatesContainer", "playerTemplates": [tpl(v) for v in VEHICLES],
              "environmentTemplates": [tpl(e) for e in ENVIRONMENTS],
-             "ENV_1_levels": [tpl(p) for p in env0_levels() + generated_levels(0, 3, destruction_level)],
-             "ENV_2_levels": [tpl(p) for p in env1_levels() + generated_levels(1, 3, mega_ramp_level)],
-             "ENV_3_levels": [tpl(p) for p in env2_levels() + generated_levels(2, 2, sky_track_level)],
-             "ENV_4_levels": [tpl(p) for p in env3_levels() + generated_levels(3, 2, arena_level)]}
+             "ENV_1_levels": [tpl(p) for p in levels[0]],
+             "ENV_2_levels": [tpl(p) for p in levels[1]],
+             "ENV_3_levels": [tpl(p) for p in levels[2]],
+             "ENV_4_levels": [tpl(p) for p in levels[3]]}
     write("data/templates", lists)
     write_scene()
     print("wrote %d files under %s" % (len(H.written), os.path.normpath(ROOT)))

@@ -9,6 +9,7 @@
 #include "platform/core/object.h"
 #include "platform/input/input_state.h"
 #include "platform/vehicle/driving_controls.h"
+#include "play/enemies.h"
 
 namespace play {
 
@@ -180,6 +181,9 @@ void Autopilot::read(sl::DrivingInput& in) {
   state.grounded = car->wheelsOnGround() > 0;
   static const std::vector<PathPoint> kNoLine;
   last_ = planDrive(line ? line->points : kNoLine, cursor_, state, tuning);
+  // Hunting only at speed: a slow car that meets an enemy is wrecked by it.
+  if (line && line->huntDistance > 0 && state.grounded && state.forwardSpeed > 9)
+    steerAtPrey(state, line->huntDistance, last_);
 
   // Stuck against something: back up a little, or put the car on its wheels.
   const float dt = sl::engine().time().stepLength;
@@ -203,6 +207,32 @@ void Autopilot::read(sl::DrivingInput& in) {
   in.throttle = last_.throttle;
   in.steer = last_.steer;
   in.brake = last_.brake;
+}
+
+bool Autopilot::steerAtPrey(const VehicleState& v, float range, DriveCommand& cmd) const {
+  const EnemyChaser* prey = nullptr;
+  float best = range;
+  for (const EnemyChaser* e : sl::engine().findAll<EnemyChaser>()) {
+    if (e->isDead) continue;
+    const sl::Vec3 to = e->transform().position() - v.position;
+    const float d = std::sqrt(to.x * to.x + to.z * to.z);
+    // Ahead only (within about 70 degrees): one behind is met on a later pass.
+    if (d < best && sl::dot(to, v.forward) > 0.35f * d) {
+      best = d;
+      prey = e;
+    }
+  }
+  if (!prey) return false;
+  const sl::Vec3 to = prey->transform().position() - v.position;
+  const float angle = std::atan2(sl::dot(to, v.right), sl::dot(to, v.forward));
+  const float kmh = std::max(0.0f, v.forwardSpeed) * 3.6f;
+  const float t = tuning.highSpeed > 0 ? std::clamp(kmh / tuning.highSpeed, 0.0f, 1.0f) : 0.0f;
+  const float maxAngle = (tuning.steerAngle + (tuning.highSpeedSteerAngle - tuning.steerAngle) * t) * kDeg2Rad;
+  cmd.steer = maxAngle > 0 ? std::clamp(angle / maxAngle, -1.0f, 1.0f) : 0.0f;
+  // Fast enough to kill it, never so fast that the turn is lost.
+  cmd.brake = 0;
+  cmd.throttle = v.forwardSpeed < 15 ? 1.0f : 0.2f;
+  return true;
 }
 
 Autopilot* Autopilot::attach() {
@@ -229,7 +259,10 @@ void Autopilot::describe(sl::TypeBuilder<Autopilot>& t) {
 }
 
 void AutopilotPath::describe(sl::TypeBuilder<AutopilotPath>& t) {
-  t.field("title", &AutopilotPath::title).field("points", &AutopilotPath::points);
+  t.field("title", &AutopilotPath::title)
+      .field("points", &AutopilotPath::points)
+      .field("tourSeconds", &AutopilotPath::tourSeconds)
+      .field("huntDistance", &AutopilotPath::huntDistance);
 }
 
 }  // namespace play

@@ -35,6 +35,13 @@ class AutopilotPath : public sl::Component {
  public:
   std::string title;
   std::vector<PathPoint> points;
+  // More than 0: the line is a tour of a world without a goal (free ride),
+  // and an autoplay run ends after driving it this many seconds of game time.
+  float tourSeconds = 0;
+  // More than 0: the level is won by running enemies down (the arena); the
+  // autopilot leaves the line to ram a living enemy ahead within this many
+  // metres, and finds the line again afterwards.
+  float huntDistance = 0;
   static void describe(sl::TypeBuilder<AutopilotPath>& t);
 };
 
@@ -99,6 +106,8 @@ class Autopilot : public sl::Behaviour, public sl::DrivingInputSource {
  private:
   sl::VehicleController* vehicle();
   AutopilotPath* path();
+  // Steers `cmd` at the nearest living enemy ahead within `range` metres; whether there was one.
+  bool steerAtPrey(const VehicleState& v, float range, DriveCommand& cmd) const;
   bool controlsShown();
   void setNitro(bool on);
 

@@ -41,6 +41,7 @@ void AutoplayLayer::sceneChanged() {
   // autopilot takes over in the play scene.
   if (engine_.sceneName() != flow::kPlayScene) return;
   Autopilot::attach();
+  tour_.reset(nullptr);
   inPlay_ = true;
   outcome_.clear();
   coinsAtStart_ = sl::PlayerPrefsHandler::Coins;
@@ -58,6 +59,10 @@ void AutoplayLayer::endFrame() {
     if (!counter || counter->counted) outcome_ = "won";
   } else if (ui->levelFailPanel && ui->levelFailPanel->activeInHierarchy()) {
     outcome_ = "failed";
+  } else {
+    if (!tour_) tour_.reset(engine_.findFirst<AutopilotPath>());
+    if (tour_ && tour_->tourSeconds > 0 && engine_.time().gameTime - startTime_ >= tour_->tourSeconds)
+      outcome_ = "free_ride";
   }
   if (outcome_.empty()) return;
   // Progress that could not be stored makes the run an error, whatever the level did.

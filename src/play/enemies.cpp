@@ -175,7 +175,13 @@ void EnemyChaser::triggerEntered(Object& other) {
   if (speed >= killSpeed) {
     isDead = true;
     platform().stopNavAgent(object());
-    if (EnemyDeadAI* death = object().getComponent<EnemyDeadAI>()) death->InvokeOnDeadEvent();
+    if (EnemyDeadAI* death = object().getComponent<EnemyDeadAI>()) {
+      death->InvokeOnDeadEvent();
+    } else if (GameStateHandler* state = GameStateHandler::Instance()) {
+      // An enemy without a death event of its own (a minion of an early
+      // wave) still counts as a kill, but asks for no win.
+      state->enemiesKilled += 1;
+    }
     sl::engine().destroy(&object(), corpseSeconds);
   } else if (PlayerDead* victim = PlayerDead::Instance()) {
     victim->InvokeOnDeadEvent();

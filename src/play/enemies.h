@@ -67,8 +67,9 @@ class AIGroup : public sl::Behaviour {
 };
 
 // A simple enemy: walks the navigation mesh towards the player; rammed at
-// `killSpeed` or faster it dies (raising its death event), touched slower it
-// wrecks the player (raising the player's death event).
+// `killSpeed` or faster it dies (raising its death event, or, for an enemy
+// without one, counting the kill only), touched slower it wrecks the player
+// (raising the player's death event).
 class EnemyChaser : public sl::Behaviour {
  public:
   float killSpeed = 8;          // world units per second of the player's body

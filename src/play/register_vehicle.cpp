@@ -1,5 +1,6 @@
 #include "platform/core/type_registry.h"
 #include "play/air_zones.h"
+#include "play/boost_pad.h"
 #include "play/collider_trigger_handler.h"
 #include "play/enemies.h"
 #include "play/nitro.h"
@@ -19,6 +20,7 @@ void registerPlayVehicleTypes() {
   r.add<NosHandler>("NosHandler");
   r.add<AirTime>("AirTime");
   r.add<SlowMo>("SlowMo");
+  r.add<BoostPad>("BoostPad");
   r.add<ParachuteHandle>("ParachuteHandle");
   r.add<EnemyDeadAI>("EnemyDeadAI");
   r.add<PlayerDead>("PlayerDead");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "art.h"
+#include "course_art.h"
 #include "scenery_art.h"
 
 namespace sl::art {
@@ -172,6 +173,11 @@ const std::vector<ModelEntry>& modelCatalogue() {
       {"models/props/finish_gate.glb", [] { return GlbModel::single("FinishGate", finishGate(18, 8)); }},
       {"models/props/enemy.glb", [] { return GlbModel::single("Enemy", enemy(1)); }},
       {"models/props/finale.glb", [] { return GlbModel::single("Finale", finaleSetPiece(6)); }},
+      {"models/props/cone.glb", [] { return GlbModel::single("Cone", trafficCone()); }},
+      {"models/props/barrel.glb", [] { return GlbModel::single("Barrel", oilBarrel()); }},
+      {"models/props/crate.glb", [] { return GlbModel::single("Crate", woodenCrate()); }},
+      {"models/props/parked_car.glb", [] { return GlbModel::single("ParkedCar", parkedCar()); }},
+      {"models/props/boost_pad.glb", [] { return GlbModel::single("BoostPad", boostPad()); }},
       {"models/scenery/city_destruction.glb", destructionCity},
       {"models/scenery/city_megaramp.glb", canyon},
       {"models/scenery/clouds.glb", cloudField},

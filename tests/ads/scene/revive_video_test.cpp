@@ -60,8 +60,8 @@ ScriptRun runScript(const std::string& args, const std::vector<std::pair<std::st
 }
 
 const std::string kCar = "@ColliderTriggerHandler";
-const std::string kFailVolume = "[0, -14, 291.7]";  // level 1's fail volume under the first gap
-const std::string kCheckpoint = "[0, 1.5, 116]";     // its second checkpoint
+const std::string kFailVolume = "[0, -14, 0]";     // inside level 1's fail volume, under the start
+const std::string kCheckpoint = "[0, 1.5, 126]";     // its second checkpoint
 
 std::vector<std::pair<std::string, std::string>> reviveScript() {
   std::vector<std::pair<std::string, std::string>> s = {

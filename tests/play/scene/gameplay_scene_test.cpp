@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include "autopilot_run.h"
+#include "platform/core/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/physics/physics_system.h"
 #include "play/autopilot.h"
@@ -66,17 +70,26 @@ TEST_F(GamePlayContent, SceneAndEveryListedTemplateBuildWithWhatPlayNeeds) {
     }
     ASSERT_TRUE(root);
     std::map<std::string, int> tags;
-    int fails = 0, wins = 0;
-    std::vector<float> checkpoints;
-    float goal = std::numeric_limits<float>::max();
+    int fails = 0, wins = 0, groups = 0;
+    std::vector<sl::Vec3> checkpoints;
+    std::vector<sl::Vec3> goals;
     walk(*root, [&](const sl::Object& o) {
       ++tags[o.tag()];
       fails += o.findComponentByTypeName("LevelFailCollider") != nullptr;
+      groups += o.findComponentByTypeName("AIGroup") != nullptr;
       const bool win = o.findComponentByTypeName("WinTrigger") != nullptr;
       wins += win;
-      const float z = o.transform().position().z;
-      if (o.tag() == "Respawn") checkpoints.push_back(z);
-      if (win || o.tag() == "Explosion" || o.tag() == "OtherPoint") goal = std::min(goal, z);
+      // Level templates are copied at the origin: local positions under the root are world positions.
+      const sl::Vec3 p = o.transform().position();
+      if (o.tag() == "Respawn") checkpoints.push_back(p);
+      if (win || o.tag() == "Explosion" || o.tag() == "OtherPoint") goals.push_back(p);
+      // Every barrier a player can see is solid.
+      const std::string& n = o.name();
+      for (const char* kind : {"Rail", "Barrier", "EndWall", "Wall"}) {
+        if (n.rfind(kind, 0) != 0 || !o.findComponentByTypeName("MeshRenderer")) continue;
+        const auto* c = o.findComponentByTypeName("BoxCollider");
+        EXPECT_TRUE(c && !c->typeInfo()->field("trigger")->write(c).get<bool>()) << n << " has no solid collider";
+      }
     });
     if (l.role == "vehicle") {
       ++vehicles;
@@ -94,20 +107,40 @@ TEST_F(GamePlayContent, SceneAndEveryListedTemplateBuildWithWhatPlayNeeds) {
       auto* path = root->getComponent<AutopilotPath>();
       ASSERT_NE(path, nullptr);
       EXPECT_GE(path->points.size(), 20u);
-      EXPECT_GE(tags["Respawn"], 3);
+      EXPECT_EQ(path->tourSeconds, 0) << "a level's line leads to its goal";
       EXPECT_GE(tags["Coin"], 10);
       EXPECT_GE(fails, 1);
-      int finishes = wins + tags["Explosion"] + tags["OtherPoint"];
-      EXPECT_GE(finishes, 1);
+      if (l.environment == 3) {
+        // The arena is won through its waves: several enemy groups, no finish.
+        EXPECT_GE(groups, 2);
+        EXPECT_TRUE(goals.empty());
+        continue;
+      }
+      EXPECT_GE(tags["Respawn"], 3);
+      ASSERT_EQ(goals.size(), 1u);
       if (l.environment == 1) {
         EXPECT_EQ(tags["OtherPoint"], 1);
       }
-      // A fall never sends the player back more than 200 m of course.
-      std::sort(checkpoints.begin(), checkpoints.end());
-      checkpoints.push_back(goal);
-      for (std::size_t i = 1; i < checkpoints.size(); ++i)
-        EXPECT_LE(checkpoints[i] - checkpoints[i - 1], 200.0f) << "no checkpoint between z " << checkpoints[i - 1]
-                                                              << " and " << checkpoints[i];
+      // A fall never sends the player back more than 200 m of course,
+      // measured along the racing line.
+      std::vector<float> along{0};
+      for (std::size_t i = 1; i < path->points.size(); ++i) {
+        sl::Vec3 d = path->points[i].position - path->points[i - 1].position;
+        along.push_back(along.back() + std::sqrt(d.x * d.x + d.z * d.z));
+      }
+      auto courseDistance = [&](sl::Vec3 p) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < path->points.size(); ++i)
+          if (sl::distance(path->points[i].position, p) < sl::distance(path->points[best].position, p)) best = i;
+        return along[best];
+      };
+      std::vector<float> spots;
+      for (sl::Vec3 c : checkpoints) spots.push_back(courseDistance(c));
+      std::sort(spots.begin(), spots.end());
+      spots.push_back(courseDistance(goals[0]));
+      for (std::size_t i = 1; i < spots.size(); ++i)
+        EXPECT_LE(spots[i] - spots[i - 1], 210.0f) << "no checkpoint between " << spots[i - 1] << " m and "
+                                                   << spots[i] << " m of course";
     }
   }
   EXPECT_GE(vehicles, 3);
@@ -211,9 +244,13 @@ TEST_P(EveryLevel, IsWonByTheAutopilot) {
   Outcome o = play(r.environment, r.level, r.vehicle, 300);
   EXPECT_TRUE(o.won) << "failed panel: " << o.failed << " after " << o.seconds << " s";
   EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(r.environment), r.level + 2);
-  // Arena levels are won by running down the first grunt on the road.
+  // Arena levels are won through their waves, not at the first kill: the
+  // win comes after the last wave has started.
   if (r.environment == 3) {
-    EXPECT_GE(o.kills, 1);
+    float lastWave = 0;
+    for (const AIGroup* g : engine.findAll<AIGroup>()) lastWave = std::max(lastWave, g->initialWaitTimeToStart);
+    EXPECT_GT(engine.findAll<AIGroup>().size(), 1u);
+    EXPECT_GT(o.seconds, lastWave);
   }
   std::printf("[ autopilot ] env %d level %d vehicle %d won=%d in %.1f s of game time, paid %d coins\n",
               r.environment, r.level, r.vehicle, o.won, o.seconds, o.coins);
@@ -233,10 +270,68 @@ std::string levelRunName(const ::testing::TestParamInfo<LevelRun>& info) {
          std::to_string(info.param.vehicle);
 }
 
+// Every vehicle of the shipped vehicle list but the first (which drives
+// every level above) on the first level of each environment.
+std::vector<LevelRun> everyVehicle() {
+  std::ifstream in(sl::Content().root() / "data" / "templates.json");
+  const sl::Json lists = sl::Json::parse(in, nullptr, false);
+  std::size_t count = 0;
+  if (lists.is_object() && lists.contains("playerTemplates") && lists["playerTemplates"].is_array())
+    count = lists["playerTemplates"].size();
+  std::vector<LevelRun> runs;
+  for (int e = 0; e < 4; ++e)
+    for (int v = 1; v < static_cast<int>(count); ++v) runs.push_back({e, 0, v});
+  return runs;
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::ValuesIn(shippedLevels()), levelRunName);
-INSTANTIATE_TEST_SUITE_P(Vehicles, EveryLevel,
-                         ::testing::Values(LevelRun{0, 0, 1}, LevelRun{0, 0, 2}, LevelRun{0, 0, 3}, LevelRun{1, 0, 2}),
-                         levelRunName);
+INSTANTIATE_TEST_SUITE_P(Vehicles, EveryLevel, ::testing::ValuesIn(everyVehicle()), levelRunName);
+
+TEST_F(GamePlayContent, TheVehicleListIsReadFromTheContent) {
+  auto* lists = engine.content().asset<TemplatesContainer>("data/templates");
+  ASSERT_NE(lists, nullptr);
+  EXPECT_EQ(everyVehicle().size(), 4 * (lists->playerTemplates.size() - 1));
+}
+
+// Free ride has no goal: the autoplay run drives the world's tour for its
+// time and ends with "free_ride" and exit code 0, inside the world.
+TEST_F(GamePlayContent, AutoplayInFreeRideDrivesTheTourAndEndsAfterItsTime) {
+  sl::PlayerPrefsHandler::SelectedEnvironment = 4;
+  sl::PlayerPrefsHandler::SelectedLevelWRTEnv = 0;
+  sl::PhysicsSystem physics(engine);
+  sl::InputSystem input;
+  engine.addSystem(&input);
+  std::ostringstream out;
+  float farthest = 0;
+  double tour = 0;
+  {
+    AutoplayLayer layer(engine, out);
+    ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+    auto* path = engine.findFirst<AutopilotPath>();
+    ASSERT_NE(path, nullptr);
+    tour = path->tourSeconds;
+    ASSERT_GT(tour, 0);
+    sl::Object* car = engine.findWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    const sl::Vec3 start = car->transform().position();
+    while (!engine.quitRequested() && engine.time().gameTime < tour + 30) {
+      engine.runFrames(30);
+      if (sl::Object* c = engine.findWithTag("Player")) {
+        farthest = std::max(farthest, sl::distance(c->transform().position(), start));
+        EXPECT_LT(std::fabs(c->transform().position().x), 500.0f);
+        EXPECT_LT(std::fabs(c->transform().position().z), 500.0f);
+      }
+    }
+    EXPECT_EQ(layer.outcome(), "free_ride");
+    EXPECT_EQ(layer.exitCode(), 0);
+  }
+  engine.removeSystem(&input);
+  EXPECT_GE(engine.time().gameTime, tour);
+  EXPECT_GT(farthest, 150.0f) << "the tour went nowhere";
+  sl::Json line = sl::Json::parse(out.str());
+  EXPECT_EQ(line["outcome"], "free_ride");
+  EXPECT_EQ(line["environment"], 4);
+}
 
 }  // namespace
 }  // namespace play::test

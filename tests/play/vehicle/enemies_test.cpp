@@ -201,6 +201,29 @@ TEST_F(Enemies, ChaserFollowsThePlayerDiesWhenRammedAndWrecksThePlayerWhenTouche
   EXPECT_EQ(state->enemiesKilled, 1);
 }
 
+// A minion (no death event of its own) rammed at speed counts a kill but
+// does not win the level; a grunt rammed after it does.
+TEST_F(Enemies, RammedMinionCountsAKillWithoutWinningTheLevel) {
+  engine.content().put("test/minion", sl::Json::parse(R"({"name": "Minion",
+      "components": [{"type": "EnemyChaser", "killSpeed": 9}]})"));
+  engine.content().put("test/grunt", sl::Json::parse(R"({"name": "Grunt",
+      "components": [{"type": "EnemyDeadAI"}, {"type": "EnemyChaser", "killSpeed": 9}]})"));
+  Object* minion = engine.instantiate(sl::TemplateRef("test/minion"));
+  minion->addComponent<FakeAgent>();
+  Object* grunt = engine.instantiate(sl::TemplateRef("test/grunt"));
+  grunt->addComponent<FakeAgent>();
+  steps(1);
+  Object* bumper = engine.createObject("Bumper", car);
+  body->speed = 12;
+  minion->getComponent<EnemyChaser>()->triggerEntered(*bumper);
+  minion->getComponent<EnemyChaser>()->triggerEntered(*bumper);
+  EXPECT_EQ(state->enemiesKilled, 1) << "a dead minion counts once";
+  EXPECT_FALSE(state->isGameWin);
+  grunt->getComponent<EnemyChaser>()->triggerEntered(*bumper);
+  EXPECT_EQ(state->enemiesKilled, 2);
+  EXPECT_TRUE(state->isGameWin);
+}
+
 TEST_F(Enemies, GroupFieldsAndOperationsComeFromData) {
   engine.content().put("test/group", sl::Json::parse(R"({"name": "G",
       "components": [{"type": "AIGroup", "maxObjectsToInstantiate": 4, "m_GroupRadius": 6,
