@@ -330,6 +330,7 @@ void PhysicsSystem::pushTransforms() {
       rb->setWorldTransform(toBt(b->target_));
     } else if (b->movedByGame_) {
       // Moved by game code: the body follows.
+      ++poseChecks_;
       btTransform xf(toBt(t.rotation()), toBt(t.position()));
       rb->setWorldTransform(xf);
       if (!b->isKinematic) rb->setInterpolationWorldTransform(xf);

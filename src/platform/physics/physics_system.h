@@ -57,8 +57,10 @@ class PhysicsSystem : public System {
   Engine& engine() { return engine_; }
   std::size_t touchingPairs() const { return pairs_.size(); }
   // Static colliders moved since the world last took their poses (empty
-  // while nothing moves), and how many static collider poses have been
-  // looked at in all (one per reported move, none for colliders that stay).
+  // while nothing moves), and how many collider poses have been taken from
+  // transforms in all: one per static collider whose transform reported a
+  // move, and one per step in which game code moved a body; none for
+  // colliders that stay, nor for bodies the simulation itself moves.
   std::size_t pendingMoves() const { return moved_.size(); }
   std::size_t poseChecks() const { return poseChecks_; }
 

@@ -382,6 +382,40 @@ TEST_F(PhysicsScene, MovesAreTakenFromTransformNoticesAndStillCollidersCostNothi
   EXPECT_FALSE(raycast({-20, 5, 0}, {0, -1, 0}, 10));
 }
 
+TEST_F(PhysicsScene, BodiesTakeTheirTransformOnlyWhenGameCodeMovesIt) {
+  ground();
+  Object* crate = box("Crate", {0, 4, 0}, {1, 1, 1}, false);
+  crate->addComponent<RigidBody>();
+  // A kinematic pod under a plain object: moving the parent moves the pod.
+  Object* rig = engine.createObject("Rig");
+  Object* pod = box("Pod", {0, 0, 0}, {1, 1, 1}, false);
+  pod->setParent(rig, false);
+  pod->transform().setLocalPosition({10, 0.5f, 0});
+  pod->addComponent<RigidBody>()->isKinematic = true;
+  steps(1);
+  const std::size_t before = physics.poseChecks();
+
+  // The crate falls and the pod stands: the simulation's own writes to the
+  // crate's transform are not taken for moves, and nothing reads a pose.
+  steps(30);
+  EXPECT_LT(crate->transform().position().y, 3.5f);
+  EXPECT_EQ(physics.poseChecks(), before);
+
+  // A move by game code is taken once, on the next step, and the body is there.
+  crate->transform().setPosition({-10, 6, 0});
+  steps(1);
+  EXPECT_EQ(physics.poseChecks(), before + 1);
+  EXPECT_NEAR(crate->transform().position().x, -10.0f, 1e-3f);
+  EXPECT_TRUE(raycast({-10, 8, 0}, {0, -1, 0}, 3));
+  rig->transform().setPosition({0, 0, 20});
+  steps(1);
+  EXPECT_EQ(physics.poseChecks(), before + 2);
+  EXPECT_TRUE(raycast({10, 5, 20}, {0, -1, 0}, 10)) << "the pod followed its parent";
+  EXPECT_FALSE(raycast({10, 5, 0}, {0, -1, 0}, 4.4f));
+  steps(10);
+  EXPECT_EQ(physics.poseChecks(), before + 2);
+}
+
 TEST_F(PhysicsScene, BadShapeIsReportedAndLeavesTheRestWorking) {
   Log::clear();
   box("Flat", {0, 0, 0}, {0, 1, 1}, false);
