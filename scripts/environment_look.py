@@ -95,4 +95,18 @@ def scenery(h, e):
                       comps=[h.model("scenery/clouds.glb")]),
                 h.obj("CloudsHigh", pos=[0, 150, 300], rot=[0, 150, 0], scale=[1.8, 1, 1.8],
                       comps=[h.model("scenery/clouds.glb")])]
+    if e == 4:
+        return free_ride_groves(h)
     return []
+
+
+# Groves of trees and boulders on the Free Ride world's open grass, clear of
+# its roads, ramps, hills, loop and half-pipe (each grove is about 45 m across).
+GROVES = [(120, -40, 0), (-130, 30, 70), (-380, 150, 140), (380, -130, 200), (140, 390, 30), (-160, -390, 250),
+          (390, 300, 110), (-400, -120, 300)]
+
+
+def free_ride_groves(h):
+    """Visual only: a car drives through the trees."""
+    return [h.obj("Grove%d" % i, pos=[x, 0, z], rot=[0, yaw, 0], comps=[h.model("scenery/grove.glb")])
+            for i, (x, z, yaw) in enumerate(GROVES)]

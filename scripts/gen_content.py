@@ -426,8 +426,10 @@ def write_environments():
         write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + grounds + extra))
     # Environment 4: the open world of free ride.
     look = ENV_LOOK[4]
-    write("templates/environments/env4", free_ride.world(H, use, sky_light, look, wedge_hull,
-                                                         environment_look.far_ground(H, look, 2 * free_ride.HALF + 400)))
+    world = free_ride.world(H, use, sky_light, look, wedge_hull,
+                            environment_look.far_ground(H, look, 2 * free_ride.HALF + 400))
+    world["children"] += environment_look.scenery(H, 4)
+    write("templates/environments/env4", world)
 
 
 ENVIRONMENTS = ["templates/environments/env%d" % e for e in range(5)]
