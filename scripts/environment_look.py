@@ -145,7 +145,9 @@ def grove_colliders(h):
 def glb_pieces(path):
     """The vertex positions of each mesh node of a binary glTF file, in the
     engine's axes (the file's x mirrored, as the model reader does), in the
-    space of the file's root."""
+    space of the file's root. Only each mesh node's own transform is applied:
+    the art generator writes a model of pieces as an untransformed root node
+    over one node per piece."""
     try:
         with open(path, "rb") as f:
             data = f.read()
