@@ -7,7 +7,8 @@
 //   - the frame loop of that level alone, from the console's `stats` (the
 //     main thread's CPU per frame, split by part), as game time per CPU time.
 // Each figure is the median of RUNS runs (first argument, default 5). The
-// executable is the one built beside this program.
+// executable is the one built beside this program, or the second argument
+// (another build, to compare side by side).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -87,7 +88,7 @@ std::vector<nlohmann::json> jsonLines(const std::string& text) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const fs::path exe = STUNTLINE_EXE;
+  const fs::path exe = argc > 2 ? fs::path(argv[2]) : fs::path(STUNTLINE_EXE);
   const fs::path work = fs::temp_directory_path() / ("stuntline-headless-bench-" + std::to_string(getpid()));
   fs::create_directories(work);
   const fs::path out = work / "out.txt";
