@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "play/game_controller.h"
 #include "play/level_win_handler.h"
+#include "play/registries.h"
 #include "profile/data_container.h"
 
 namespace rewards {
@@ -57,6 +58,8 @@ void sl::Data_Container::RewardedAdWatched() {
         game->heartImage = 3;
         game->timeLeft = 5.0f;
       }
+      // The level goes on after a revive, winnable again.
+      if (GameStateHandler* g = GameStateHandler::Instance()) g->isGameFailed = false;
       break;
     case rewards::LevelRewardAgain:
       if (LevelWinHandler* win = sl::engine().findFirst<LevelWinHandler>()) {

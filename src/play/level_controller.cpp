@@ -123,6 +123,9 @@ sl::Routine LevelController::failRoutine() {
     if (sl::Object* o = play::playerObject()) play::platform().setKinematic(*o, true);
     if (game) game->RespawnPlayerPosition();
     invoke("PlayerKinematicFalse", 1.5f);
+    // The level goes on: a wreck answered by a respawn must not keep the
+    // level marked failed, or it could never be won nor failed again.
+    if (GameStateHandler* g = GameStateHandler::Instance()) g->isGameFailed = false;
     co_return;
   }
   // The third failure takes the last heart: the offer and the failed panel

@@ -49,10 +49,14 @@ TEST_F(RewardDispatch, CoinsAndAnUnknownIdAndRewardsThatNeedALevelOutsideOne) {
 
 TEST_F(RewardDispatch, AReviveHandsTheControlsBackWithThreeHeartsAndAFiveSecondOffer) {
   playScene();
+  GameStateHandler::instance.clear();
+  auto* state = engine.createObject("GameState")->addComponent<GameStateHandler>();
+  state->isGameFailed = true;  // the wreck that brought the offer up
   game->heartImage = 1;
   game->timeLeft = 0.4f;
   ui->respawnPanel->setActive(true);
   grant(rewards::Revive);
+  EXPECT_FALSE(state->isGameFailed) << "the revived level could never be won";
   EXPECT_EQ(game->heartImage, 3);
   EXPECT_FLOAT_EQ(game->timeLeft, 5.0f);
   EXPECT_FALSE(ui->respawnPanel->activeSelf());

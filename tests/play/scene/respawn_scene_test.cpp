@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
+#include "play/enemies.h"
 #include "play/game_controller.h"
 #include "play/level_controller.h"
 #include "play/level_starters.h"
@@ -113,6 +114,34 @@ TEST_F(RealRespawn, AFallPastTheFirstCheckpointCostsAHeartAndRestartsThereAndThe
   EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(0), 2);
   std::printf("[ respawn ] env 0 level 0 won=%d in %.1f s of game time after a fall at z %.1f\n", o.won, o.seconds,
               before.position.z);
+}
+
+
+// A wreck by an enemy in the Arena (the player's death event, as a grunt
+// touched too slowly raises it) costs a heart and puts the car back; the
+// level stays winnable and losable: the autopilot still wins it, and a second
+// wreck costs another heart.
+TEST_F(RealRespawn, AWreckInTheArenaCostsAHeartAndTheLevelIsStillWon) {
+  start(3, 0, 0);
+  sl::Object* controls = engine.find("DrivingCanvas/Controls");
+  ASSERT_NE(controls, nullptr);
+  ASSERT_TRUE(sl::test::runUntilShown(engine, *controls, 10)) << "the countdown never handed over the controls";
+  GameController* game = GameController::Instance();
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(PlayerDead::Instance(), nullptr);
+  ASSERT_EQ(game->heartImage, 3);
+  engine.runFrames(60);
+
+  PlayerDead::Instance()->InvokeOnDeadEvent();
+  engine.runFrames(60 * 3);
+  EXPECT_EQ(game->heartImage, 2) << "the wreck cost no heart";
+  PlayerDead::Instance()->InvokeOnDeadEvent();
+  engine.runFrames(60 * 3);
+  EXPECT_EQ(game->heartImage, 1) << "a second wreck after the respawn cost no heart";
+
+  const Outcome o = runUntilOutcome(300);
+  EXPECT_TRUE(o.won) << "failed panel: " << o.failed << " after " << o.seconds << " s, hearts " << game->heartImage;
+  EXPECT_EQ(sl::PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv.getFor(3), 2);
 }
 
 }  // namespace

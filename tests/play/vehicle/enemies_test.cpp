@@ -145,12 +145,19 @@ TEST_F(Enemies, FirstEnemyDeathWinsLaterDeathsOnlyCount) {
   EXPECT_EQ(engine.runningRoutines(), routinesBefore + 1) << "no second win";
 }
 
+// The first two wrecks are answered by respawns and the level goes on; the
+// third fails it, and an enemy dying after that does not win it.
 TEST_F(Enemies, EnemyDeathAfterAFailureCountsButDoesNotWin) {
   Object* e = engine.instantiate(sl::TemplateRef("test/enemy"));
   steps(1);
+  for (int wreck = 1; wreck <= 2; ++wreck) {
+    playerDead->InvokeOnDeadEvent();
+    EXPECT_EQ(levelController->respawnCount, wreck);
+    EXPECT_FALSE(state->isGameFailed) << "wreck " << wreck << " was answered by a respawn";
+  }
   playerDead->InvokeOnDeadEvent();
   EXPECT_TRUE(state->isGameFailed);
-  EXPECT_EQ(levelController->respawnCount, 1);
+  EXPECT_EQ(logged("position Count 3"), 1u);
   e->getComponent<EnemyDeadAI>()->InvokeOnDeadEvent();
   EXPECT_EQ(state->enemiesKilled, 1);
   EXPECT_FALSE(state->isGameWin);
@@ -196,8 +203,9 @@ TEST_F(Enemies, ChaserFollowsThePlayerDiesWhenRammedAndWrecksThePlayerWhenTouche
   EXPECT_EQ(logged("position Count 1"), 0u) << "only the player counts";
   state->isGameWin = false;  // let the player's death through the guard
   slowOne->getComponent<EnemyChaser>()->triggerEntered(*bumper);
-  EXPECT_TRUE(state->isGameFailed);
   EXPECT_EQ(logged("position Count 1"), 1u);
+  // The first wreck is answered by a respawn: the level is not left failed.
+  EXPECT_FALSE(state->isGameFailed);
   EXPECT_EQ(state->enemiesKilled, 1);
 }
 
