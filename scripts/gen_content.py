@@ -426,8 +426,10 @@ def write_environments():
         write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + grounds + extra))
     # Environment 4: the open world of free ride.
     look = ENV_LOOK[4]
-    write("templates/environments/env4", free_ride.world(H, use, sky_light, look, wedge_hull,
-                                                         environment_look.far_ground(H, look, 2 * free_ride.HALF + 400)))
+    world = free_ride.world(H, use, sky_light, look, wedge_hull,
+                            environment_look.far_ground(H, look, 2 * free_ride.HALF + 400))
+    world["children"] += environment_look.scenery(H, 4)
+    write("templates/environments/env4", world)
 
 
 ENVIRONMENTS = ["templates/environments/env%d" % e for e in range(5)]
@@ -572,13 +574,15 @@ def write_scene():
         # The one air-time readout, top centre below the banner, shown while
         # airborne: this jump large, the level's total under it (its text is
         # the level's air time that the reward reads, so it stays a number).
+        # The caption ends 6 px left of the centre and the total starts 6 px
+        # right of it, so a long total never runs over the caption.
         obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -70 - BANNER_H], [260, 120]),
                                                  image([0.1, 0.5, 1, 0.6], raycastTarget=False)], children=[
             label("Caption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -16], [240, 26], fsize=18, color=[0.85, 0.93, 1], bold=True),
             label("AirJump", "0", [0.5, 0.5], [0.5, 0.5], [0, 6], [240, 54], fsize=44, color=WHITE, bold=True),
-            label("TotalCaption", "LEVEL", [0.5, 0], [0.5, 0], [-50, 18], [100, 28], fsize=18, color=[0.85, 0.93, 1],
+            label("TotalCaption", "LEVEL", [0.5, 0], [0.5, 0], [-56, 18], [100, 28], fsize=18, color=[0.85, 0.93, 1],
                   align="MiddleRight", bold=True),
-            label("AirTimeTotal", "0", [0.5, 0], [0.5, 0], [40, 18], [120, 28], fsize=22, color=GOLD, align="MiddleLeft",
+            label("AirTimeTotal", "0", [0.5, 0], [0.5, 0], [66, 18], [120, 28], fsize=22, color=GOLD, align="MiddleLeft",
                   bold=True)]),
         # The speedometer, bottom centre between the steering and the pedals.
         obj("Speedometer", comps=[rect([0.5, 0], [0.5, 0], [0, 58], [190, 92]), image(HUD_PLATE, raycastTarget=False),
