@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark (Release build in build-bench/).
+# Builds the benchmarks (Release build in build-bench/) and runs them.
+#
+#   bash scripts/bench.sh         every benchmark; the stunt level last, at 250,
+#                                 1,000 and 4,000 colliders
+#   bash scripts/bench.sh stunt   the stunt level only
+#
+# The stunt level runs its modes side by side, STUNT_REPEAT (5) times each per
+# size, and prints the median CPU time per step and the engine/direct ratio;
+# it fails when the modes do not agree on what happened (then the ratio would
+# compare different work).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+only=${1:-all}
+case "$only" in
+  all|stunt) ;;
+  *) echo "usage: $0 [stunt]" >&2; exit 2 ;;
+esac
 "$root/scripts/install-deps.sh"
-BUILD_DIR="$root/build-bench" BUILD_TYPE=Release "$root/scripts/build.sh"
-for b in "$root"/build-bench/bench/*/bench_*; do
-  [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b"
-done
+BUILD_DIR="$root/build-bench" BUILD_TYPE=Release "$root/scripts/build.sh" --target benchmarks
+if [ "$only" = all ]; then
+  for b in "$root"/build-bench/bench/*/bench_*; do
+    [ -x "$b" ] || continue
+    [ "$(basename "$b")" = bench_stunt_level ] && continue
+    echo "== $(basename "$b")"
+    "$b"
+  done
+fi
+echo "== bench_stunt_level"
+"$root/build-bench/bench/physics/bench_stunt_level" --colliders 250,1000,4000 --repeat "${STUNT_REPEAT:-5}"

@@ -22,7 +22,7 @@ def emitter(color_a, color_b, lifetime, speed, size, spread, gravity=0.0, additi
 
 
 DUST = ([0.62, 0.55, 0.42, 0.32], [0.62, 0.57, 0.47, 0])
-SMOKE = ([0.86, 0.86, 0.88, 0.55], [0.72, 0.72, 0.74, 0])
+SMOKE = ([0.86, 0.86, 0.88, 0.42], [0.72, 0.72, 0.74, 0])
 SPARK = ([1, 0.92, 0.55, 1], [1, 0.35, 0.05, 0])
 
 
@@ -32,7 +32,7 @@ def car_parts(H, name):
     they emit."""
     path = name + "/CarEffects/"
     comps = [
-        {"type": "CarEffects", "dust": ref(path + "Dust"), "smoke": ref(path + "Smoke"),
+        {"type": "CarEffects", "smokePerSecond": 32, "dust": ref(path + "Dust"), "smoke": ref(path + "Smoke"),
          "landingPuff": ref(path + "LandingPuff"), "sparks": ref(path + "Sparks"),
          "marks": ref(path + "SkidMarks"), "coinBurst": {"template": "templates/props/coin_burst"},
          "blast": {"template": "templates/props/explosion_blast"}},
@@ -43,10 +43,10 @@ def car_parts(H, name):
                                      most=300)]),
         H.obj("Smoke", comps=[emitter(*SMOKE, lifetime=1.7, speed=1.4, size=(0.7, 3.4), spread=50, gravity=-0.9,
                                       most=400)]),
-        H.obj("LandingPuff", comps=[emitter([0.7, 0.63, 0.5, 0.6], [0.72, 0.66, 0.56, 0], lifetime=1.1, speed=5.5,
+        H.obj("LandingPuff", comps=[emitter([0.74, 0.67, 0.54, 0.75], [0.76, 0.7, 0.6, 0], lifetime=1.1, speed=5.5,
                                             size=(0.9, 3.8), spread=88, gravity=1.5, most=200)]),
-        H.obj("Sparks", comps=[emitter(*SPARK, lifetime=0.55, speed=10, size=(0.14, 0.05), spread=80, gravity=16,
-                                       additive=True, stretch=0.035, most=200)]),
+        H.obj("Sparks", comps=[emitter(*SPARK, lifetime=0.6, speed=12, size=(0.2, 0.06), spread=85, gravity=16,
+                                       additive=True, stretch=0.05, most=200)]),
         H.obj("SkidMarks", comps=[{"type": "GroundMarks", "width": 0.32, "fadeSeconds": 12, "maxSegments": 900}]),
     ])
     return comps, child
@@ -55,8 +55,8 @@ def car_parts(H, name):
 def nitro_flame(side_x):
     """One exhaust flame of the nitro boost: a hot blue core that burns out
     orange, carried along with the car."""
-    return emitter([0.55, 0.8, 1, 1], [1, 0.35, 0.05, 0], lifetime=0.28, speed=9, size=(0.65, 0.12), spread=7,
-                   additive=True, stretch=0.025, rate=150, looping=True, inherit=0.92, most=300)
+    return emitter([0.4, 0.65, 1, 0.8], [1, 0.35, 0.05, 0], lifetime=0.28, speed=9, size=(0.6, 0.12), spread=7,
+                   additive=True, stretch=0.025, rate=100, looping=True, inherit=0.92, most=300)
 
 
 def speed_lines():
@@ -78,8 +78,8 @@ def write_templates(H, write):
                                      duration=0.1, most=6)])]))
     write("templates/props/explosion_blast", H.obj("ExplosionBlast", pos=None, children=[
         H.obj("Fireball", pos=[0, 1.5, 0], rot=up, comps=[
-            emitter([1, 0.75, 0.3, 1], [0.8, 0.15, 0.02, 0], lifetime=0.9, speed=7, size=(2.2, 5.5), spread=180,
-                    gravity=-2, additive=True, burst=70, play=True, duration=0.15, most=120)]),
+            emitter([1, 0.6, 0.2, 0.8], [0.7, 0.12, 0.02, 0], lifetime=0.9, speed=7, size=(2.0, 5.0), spread=180,
+                    gravity=-2, additive=True, burst=45, play=True, duration=0.15, most=120)]),
         H.obj("Debris", pos=[0, 1.0, 0], rot=up, comps=[
             emitter([0.18, 0.15, 0.12, 1], [0.1, 0.09, 0.08, 0.9], lifetime=1.9, speed=15, size=(0.55, 0.4),
                     spread=65, gravity=18, burst=45, play=True, duration=0.1, most=80)]),
@@ -87,8 +87,8 @@ def write_templates(H, write):
             emitter(*SPARK, lifetime=0.9, speed=20, size=(0.18, 0.06), spread=80, gravity=14, additive=True,
                     stretch=0.04, burst=60, play=True, duration=0.1, most=100)]),
         H.obj("Smoke", pos=[0, 2.0, 0], rot=up, comps=[
-            emitter([0.25, 0.24, 0.23, 0.7], [0.15, 0.15, 0.15, 0], lifetime=3.0, speed=4, size=(2.0, 7.0),
-                    spread=35, gravity=-1.0, rate=35, play=True, duration=2.5, most=150)])]))
+            emitter([0.22, 0.21, 0.2, 0.5], [0.15, 0.15, 0.15, 0], lifetime=2.5, speed=5, size=(1.5, 5.0),
+                    spread=20, gravity=-1.0, rate=18, play=True, duration=2.5, most=100)])]))
 
 
 def main_camera_parts():

@@ -17,6 +17,11 @@ light and sun_disc the colour of its disc in the sky; shadow is the share of
 the direct light a shadow takes away; clouds are the sky's drifting layer
 (cover 0..1, height above the camera in metres, wind in m/s along x and z).
 """
+import json
+import os
+import struct
+
+from content_common import CONTENT
 
 LOOK = {
     0: dict(name="EnvDestruction",
@@ -95,4 +100,89 @@ def scenery(h, e):
                       comps=[h.model("scenery/clouds.glb")]),
                 h.obj("CloudsHigh", pos=[0, 150, 300], rot=[0, 150, 0], scale=[1.8, 1, 1.8],
                       comps=[h.model("scenery/clouds.glb")])]
+    if e == 4:
+        return free_ride_groves(h)
     return []
+
+
+# Groves of trees and boulders on the Free Ride world's open grass, clear of
+# its roads, ramps, hills, loop and half-pipe (each grove is about 45 m across).
+GROVES = [(120, -40, 0), (-130, 30, 70), (-380, 150, 140), (380, -130, 200), (140, 390, 30), (-160, -390, 250),
+          (390, 300, 110), (-400, -120, 300)]
+GROVE_MODEL = "scenery/grove.glb"
+# A piece of the grove taller than this is a tree, the rest are boulders.
+TREE_HEIGHT = 4.0
+TRUNK = [0.8, 3.0, 0.8]  # the box that stops a car at a tree: its trunk, up to the lowest branches
+
+
+def free_ride_groves(h):
+    """The groves, each with the colliders of its pieces: a box round every
+    tree's trunk and the hull of every boulder, read from the grove model
+    itself so they stay where the art generator puts the pieces."""
+    solid = grove_colliders(h)
+    return [h.obj("Grove%d" % i, pos=[x, 0, z], rot=[0, yaw, 0], comps=[h.model(GROVE_MODEL)], children=solid)
+            for i, (x, z, yaw) in enumerate(GROVES)]
+
+
+def grove_colliders(h):
+    kids = []
+    for k, verts in enumerate(glb_pieces(os.path.join(CONTENT, "models", GROVE_MODEL))):
+        top = max(v[1] for v in verts)
+        if top > TREE_HEIGHT:
+            # The trunk stands at the piece's origin, which is where the
+            # lowest ring of vertices (the trunk's foot) is centred.
+            foot = [v for v in verts if v[1] < 1e-3]
+            x = sum(v[0] for v in foot) / len(foot)
+            z = sum(v[2] for v in foot) / len(foot)
+            kids.append(h.obj("Trunk%02d" % k, pos=[x, TRUNK[1] / 2, z], comps=[{"type": "BoxCollider", "size": TRUNK}]))
+        else:
+            hull = sorted({tuple(h.r(v, 2)) for v in verts})
+            kids.append(h.obj("Boulder%02d" % k, comps=[{"type": "MeshCollider", "convex": True,
+                                                         "vertices": [list(v) for v in hull]}]))
+    return kids
+
+
+def glb_pieces(path):
+    """The vertex positions of each mesh node of a binary glTF file, in the
+    engine's axes (the file's x mirrored, as the model reader does), in the
+    space of the file's root. Only each mesh node's own transform is applied:
+    the art generator writes a model of pieces as an untransformed root node
+    over one node per piece."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+        magic, _, _ = struct.unpack_from("<III", data, 0)
+        if magic != 0x46546C67:
+            raise ValueError("not a binary glTF file")
+        json_len, _ = struct.unpack_from("<II", data, 12)
+        gltf = json.loads(data[20:20 + json_len])
+        bin_at = 20 + json_len
+        bin_len, _ = struct.unpack_from("<II", data, bin_at)
+        blob = data[bin_at + 8:bin_at + 8 + bin_len]
+    except (OSError, ValueError, struct.error) as e:
+        raise SystemExit("%s: cannot be read (%s); run the art generator first (scripts/gen_assets.sh)" % (path, e))
+    pieces = []
+    for node in gltf["nodes"]:
+        if "mesh" not in node:
+            continue
+        t = node.get("translation", [0, 0, 0])
+        q = node.get("rotation", [0, 0, 0, 1])
+        verts = []
+        for prim in gltf["meshes"][node["mesh"]]["primitives"]:
+            acc = gltf["accessors"][prim["attributes"]["POSITION"]]
+            view = gltf["bufferViews"][acc["bufferView"]]
+            start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+            stride = view.get("byteStride", 12)
+            for i in range(acc["count"]):
+                v = rotate(q, struct.unpack_from("<fff", blob, start + i * stride))
+                verts.append([-(v[0] + t[0]), v[1] + t[1], v[2] + t[2]])
+        pieces.append(verts)
+    return pieces
+
+
+def rotate(q, v):
+    """v turned by the unit quaternion q = (x, y, z, w)."""
+    x, y, z, w = q
+    # t = 2 (q.xyz x v); v' = v + w t + q.xyz x t
+    tx, ty, tz = 2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0])
+    return [v[0] + w * tx + (y * tz - z * ty), v[1] + w * ty + (z * tx - x * tz), v[2] + w * tz + (x * ty - y * tx)]

@@ -426,8 +426,10 @@ def write_environments():
         write("templates/environments/env%d" % e, obj(look["name"], children=sky_light(look) + grounds + extra))
     # Environment 4: the open world of free ride.
     look = ENV_LOOK[4]
-    write("templates/environments/env4", free_ride.world(H, use, sky_light, look, wedge_hull,
-                                                         environment_look.far_ground(H, look, 2 * free_ride.HALF + 400)))
+    world = free_ride.world(H, use, sky_light, look, wedge_hull,
+                            environment_look.far_ground(H, look, 2 * free_ride.HALF + 400))
+    world["children"] += environment_look.scenery(H, 4)
+    write("templates/environments/env4", world)
 
 
 ENVIRONMENTS = ["templates/environments/env%d" % e for e in range(5)]
@@ -485,6 +487,7 @@ def back_action(calls):
 GC = "GameManager"
 NOS_BUTTON = "Canvas/HUD/NosButton"
 NITRO_KEY = 110  # the touch-input key the vehicles' nitro reads (the N key)
+HINT_SECONDS = 8  # the first level's control hints stay this long after "Go"
 
 
 def gc_call(op):
@@ -571,13 +574,15 @@ def write_scene():
         # The one air-time readout, top centre below the banner, shown while
         # airborne: this jump large, the level's total under it (its text is
         # the level's air time that the reward reads, so it stays a number).
+        # The caption ends 6 px left of the centre and the total starts 6 px
+        # right of it, so a long total never runs over the caption.
         obj("AirIndicator", active=False, comps=[rect([0.5, 1], [0.5, 1], [0, -70 - BANNER_H], [260, 120]),
                                                  image([0.1, 0.5, 1, 0.6], raycastTarget=False)], children=[
             label("Caption", "AIR TIME", [0.5, 1], [0.5, 1], [0, -16], [240, 26], fsize=18, color=[0.85, 0.93, 1], bold=True),
             label("AirJump", "0", [0.5, 0.5], [0.5, 0.5], [0, 6], [240, 54], fsize=44, color=WHITE, bold=True),
-            label("TotalCaption", "LEVEL", [0.5, 0], [0.5, 0], [-50, 18], [100, 28], fsize=18, color=[0.85, 0.93, 1],
+            label("TotalCaption", "LEVEL", [0.5, 0], [0.5, 0], [-56, 18], [100, 28], fsize=18, color=[0.85, 0.93, 1],
                   align="MiddleRight", bold=True),
-            label("AirTimeTotal", "0", [0.5, 0], [0.5, 0], [40, 18], [120, 28], fsize=22, color=GOLD, align="MiddleLeft",
+            label("AirTimeTotal", "0", [0.5, 0], [0.5, 0], [66, 18], [120, 28], fsize=22, color=GOLD, align="MiddleLeft",
                   bold=True)]),
         # The speedometer, bottom centre between the steering and the pedals.
         obj("Speedometer", comps=[rect([0.5, 0], [0.5, 0], [0, 58], [190, 92]), image(HUD_PLATE, raycastTarget=False),
@@ -590,19 +595,35 @@ def write_scene():
         nos_bar,
         # Held: presses the nitro key of the touch-input layer (the vehicle's boost reads it) and
         # drives the gauge-free boost of its own NosHandler.
-        obj("NosButton", comps=[rect([1, 0], [1, 0], [-110, 120], [150, 150]), image([0.2, 0.7, 1, 0.9]),
-                                {"type": "Button", "touchKey": NITRO_KEY,
-                                 "onPress": [call(ref(NOS_BUTTON), "NosHandler", "pointerDown")],
-                                 "onRelease": [call(ref(NOS_BUTTON), "NosHandler", "pointerUp")]},
-                                {"type": "NosHandler"}], children=[
-            obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("NOS", 40, WHITE, bold=True)])]),
+        # The button is its Face: hidden for keyboard and gamepad players, whose
+        # nitro key works the same NosHandler.
+        obj("NosButton", comps=[rect([1, 0], [1, 0], [-110, 120], [150, 150]), {"type": "NosHandler", "key": NITRO_KEY}],
+            children=[obj("Face", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), image([0.2, 0.7, 1, 0.9]),
+                                         {"type": "Button", "touchKey": NITRO_KEY,
+                                          "onPress": [call(ref(NOS_BUTTON), "NosHandler", "pointerDown")],
+                                          "onRelease": [call(ref(NOS_BUTTON), "NosHandler", "pointerUp")]}], children=[
+                obj("Caption", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("NOS", 40, WHITE, bold=True)])])]),
+        # The keys and the gamepad, on the first level until a few seconds after "Go".
+        # Above the touch buttons' row (so both show at once) and below the car.
+        # The pause panel has hints of its own: these go for good when it opens.
+        obj("ControlHints", comps=[rect([0.5, 0], [0.5, 0], [0, 215], [980, 116]), image(HUD_PLATE, raycastTarget=False),
+                                   {"type": "ControlHints", "keysText": ref("Canvas/HUD/ControlHints/Keys"),
+                                    "padText": ref("Canvas/HUD/ControlHints/Pad"), "firstLevelOnly": True,
+                                    "showFor": HINT_SECONDS, "hideWhenPaused": True}], children=[
+            label("Keys", "", [0.5, 1], [0.5, 1], [0, -36], [960, 60], fsize=20, bold=True),
+            label("Pad", "", [0.5, 0], [0.5, 0], [0, 22], [960, 30], fsize=18, color=[0.8, 0.9, 1])]),
         countdown,
     ]
 
-    pause = panel("PausePanel", "PAUSED", comps=[back_action(gc_call("ResumeButtonPressed"))], children=[
-        button("Resume", "RESUME", [0, 60], [360, 80], gc_call("ResumeButtonPressed")),
-        button("Restart", "RESTART", [0, -40], [360, 80], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
-        button("MainMenu", "MAIN MENU", [0, -140], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT)])
+    pause_hints = {"type": "ControlHints", "keysText": ref("Canvas/PausePanel/Card/Keys"),
+                   "padText": ref("Canvas/PausePanel/Card/Pad")}
+    pause = panel("PausePanel", "PAUSED", comps=[back_action(gc_call("ResumeButtonPressed")), pause_hints], children=[
+        button("Resume", "RESUME", [0, 110], [360, 80], gc_call("ResumeButtonPressed")),
+        button("Restart", "RESTART", [0, 10], [360, 80], gc_call("RestartButtonPressed"), color=BUTTON_ALT),
+        button("MainMenu", "MAIN MENU", [0, -90], [360, 80], gc_call("MainMenuButtonPressed"), color=BUTTON_ALT),
+        label("Keys", "", [0.5, 0.5], [0.5, 0.5], [0, -180], [800, 56], fsize=20, bold=True),
+        label("Pad", "", [0.5, 0.5], [0.5, 0.5], [0, -236], [800, 50], fsize=18, color=[0.8, 0.9, 1])],
+        size=(860, 600))
 
     def reward_row(name, caption, y):
         return obj(name + "Row", comps=[rect([0.5, 0.5], [0.5, 0.5], [0, y], [520, 44])], children=[
@@ -733,13 +754,15 @@ def write_scene():
     driving = obj("DrivingCanvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 0}], children=[
         # Escape pauses only while the driving controls are shown: not during the
         # countdown, and not once a panel has taken the road's controls away.
+        # The buttons are its Pad, hidden for keyboard and gamepad players.
         obj("Controls", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), {"type": "DrivingControls"},
                                back_action(gc_call("PauseButtonPressed"))], children=[
-            drive_button("Left", "<", [90, 90], [0, 0]),
-            drive_button("Right", ">", [240, 90], [0, 0]),
-            # Along the bottom, left of the nitro button: brake, then gas nearest the thumb.
-            drive_button("Brake", "BRAKE", [-465, 90], [1, 0], size=(150, 130), fsize=32),
-            drive_button("Gas", "GAS", [-300, 90], [1, 0], size=(150, 130), fsize=32)])])
+            obj("Pad", comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
+                drive_button("Left", "<", [90, 90], [0, 0]),
+                drive_button("Right", ">", [240, 90], [0, 0]),
+                # Along the bottom, left of the nitro button: brake, then gas nearest the thumb.
+                drive_button("Brake", "BRAKE", [-465, 90], [1, 0], size=(150, 130), fsize=32),
+                drive_button("Gas", "GAS", [-300, 90], [1, 0], size=(150, 130), fsize=32)])])])
 
     start_area = obj("StartArea", active=False, children=[
         obj("Banner", pos=[0, 0, 14], comps=[model("props/finish_gate.glb", color=[0.3, 0.8, 1])]),
@@ -780,6 +803,8 @@ def write_scene():
              "drivingCanvas": ref("DrivingCanvas"), "nosButton": ref("Canvas/HUD/NosButton")},
             {"type": "GameStateHandler"},
             {"type": "AdCaller"},
+            {"type": "TouchButtonsSwitch", "touchButtons": [ref("DrivingCanvas/Controls/Pad"),
+                                                            ref("Canvas/HUD/NosButton/Face")]},
             {"type": "GameController", "coinCounter": ref("Canvas/HUD/CoinCounter"), "nosBar": ref("Canvas/HUD/NosBar"),
              "heart_1": ref("Canvas/HUD/Heart1"), "heart_2": ref("Canvas/HUD/Heart2"), "heart_3": ref("Canvas/HUD/Heart3"),
              "startText": ref("Canvas/RespawnPanel/Card/Countdown"), "TimeInAir": ref("Canvas/HUD/AirIndicator/AirTimeTotal"),

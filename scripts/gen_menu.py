@@ -457,31 +457,74 @@ def level_panel():
             button("Play", "PLAY", [150, -235], [260, 76], ls, color=GREEN, fsize=40)])])
 
 
+# The driving actions whose keys the settings rebind, in the game's order of
+# actions (flow/control_bindings.h): the name in the object paths, the caption.
+KEY_ACTIONS = [("SteerLeft", "STEER LEFT"), ("SteerRight", "STEER RIGHT"), ("Gas", "GAS"), ("Reverse", "REVERSE"),
+               ("Brake", "BRAKE"), ("Nitro", "NITRO"), ("FlipBack", "FLIP BACK")]
+# When the on-screen driving buttons show: the stored choice 0, 1, 2.
+TOUCH_CHOICES = [("TouchAuto", "WITH TOUCH", "TouchButtonsAuto"), ("TouchAlways", "ALWAYS", "TouchButtonsAlways"),
+                 ("TouchNever", "NEVER", "TouchButtonsNever")]
+
+
 def settings_panel():
+    """Two columns: sound, quality and the touch buttons on the left, the keys on the right;
+    the card leaves the top 50 px to the promotion strip."""
     sp = lambda op: [call(ST, "SettingPannel", op)]  # noqa: E731
-    slider = obj("Volume", comps=[rect([0, 70], [540, 36]), image([0.2, 0.24, 0.4, 1]),
+    cs = lambda op, arg=None: [call(ST, "ControlsSettings", op, arg)]  # noqa: E731
+    left, right = -300, 300
+    slider = obj("Volume", comps=[rect([left - 40, 150], [440, 36]), image([0.2, 0.24, 0.4, 1]),
                                   {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
                                    "onValueChanged": sp("ChangeVolume"),
                                    "fillRect": ref(ST + "/Card/Volume/Fill"),
                                    "handleRect": ref(ST + "/Card/Volume/Handle")}], children=[
         obj("Fill", comps=[rect([0, 0], [0, 0], (0, 0), (1, 1)), image(GREEN, raycastTarget=False)]),
         obj("Handle", comps=[rect([0, 0], [30, 24], (1, 0), (1, 1)), image(WHITE, raycastTarget=False)])])
+    touch = [button(name, caption, [left - 180 + 180 * i, -150], [170, 66], cs(op), color=GREY, fsize=22)
+             for i, (name, caption, op) in enumerate(TOUCH_CHOICES)]
+    rows = []
+    for i, (name, caption) in enumerate(KEY_ACTIONS):
+        y = 160 - 52 * i
+        rows.append(label("Key" + name + "Caption", caption, [right - 110, y], [280, 46], fsize=24, bold=True,
+                          align="MiddleLeft"))
+        rows.append(button("Key" + name, "", [right + 160, y], [220, 46], cs("Rebind", i), color=GREY, fsize=24))
+    controls = {"type": "ControlsSettings",
+                "keyTexts": [ref(ST + "/Card/Key%s/Caption" % n) for n, _ in KEY_ACTIONS],
+                "keyButtons": [ref(ST + "/Card/Key" + n) for n, _ in KEY_ACTIONS],
+                "touchChoices": [ref(ST + "/Card/" + n) for n, _, _ in TOUCH_CHOICES],
+                "prompt": ref(ST + "/KeyPrompt"), "promptText": ref(ST + "/KeyPrompt/Card/Action"),
+                "promptHint": ref(ST + "/KeyPrompt/Card/Hint"),
+                "statusText": ref(ST + "/Card/KeysStatus"),
+                "chosenColor": GREEN, "otherColor": GREY, "waitingColor": YELLOW}
+    # Waiting for a key: a card in front of the settings; Escape (its back
+    # action, the last in the panel) or CANCEL stops waiting.
+    prompt = panel("KeyPrompt", comps=[back_action(cs("CancelRebind"))], children=[
+        card("NEW KEY", [620, 300], children=[
+            label("Action", "", [0, 20], [560, 50], fsize=30, bold=True),
+            label("Hint", "ESC cancels", [0, -30], [560, 36], fsize=22, color=YELLOW),
+            button("Cancel", "CANCEL", [0, -100], [240, 64], cs("CancelRebind"), color=GREY)])])
     return panel("Settings", comps=[{"type": "SettingPannel", "volumeSlider": ref(ST + "/Card/Volume"),
                                      "volumeText": ref(ST + "/Card/VolumeValue"),
                                      # The chosen quality's button is green, the others grey.
                                      "qualityButtons": [ref(ST + "/Card/" + b) for b in ("Low", "Medium", "High")],
                                      "chosenColor": GREEN, "otherColor": GREY},
-                                    back_action(mm("BackFromSettingsPannel"))], children=[
-        card("SETTINGS", [740, 560], children=[
-            label("VolumeCaption", "VOLUME", [0, 130], [540, 40], fsize=28, bold=True),
+                                    controls, back_action(mm("BackFromSettingsPannel"))], children=[
+        card("SETTINGS", [1220, 620], children=[
+            label("VolumeCaption", "VOLUME", [left, 200], [540, 40], fsize=28, bold=True),
             slider,
             # The chosen volume, right of the slider.
-            label("VolumeValue", "100%", [325, 70], [100, 40], fsize=26, color=YELLOW, bold=True),
-            label("QualityCaption", "GRAPHICS QUALITY", [0, -10], [540, 40], fsize=28, bold=True),
-            button("Low", "LOW", [-210, -90], [190, 72], sp("SetLow"), color=GREY),
-            button("Medium", "MEDIUM", [0, -90], [190, 72], sp("SetMedium"), color=GREY),
-            button("High", "HIGH", [210, -90], [190, 72], sp("SetHigh"), color=GREY),
-            button("Back", "BACK", [0, -210], [260, 72], mm("BackFromSettingsPannel"), color=GREY)])])
+            label("VolumeValue", "100%", [left + 240, 150], [100, 40], fsize=26, color=YELLOW, bold=True),
+            label("QualityCaption", "GRAPHICS QUALITY", [left, 80], [540, 40], fsize=28, bold=True),
+            button("Low", "LOW", [left - 180, 10], [170, 66], sp("SetLow"), color=GREY),
+            button("Medium", "MEDIUM", [left, 10], [170, 66], sp("SetMedium"), color=GREY),
+            button("High", "HIGH", [left + 180, 10], [170, 66], sp("SetHigh"), color=GREY),
+            label("TouchCaption", "DRIVING BUTTONS ON SCREEN", [left, -80], [540, 40], fsize=28, bold=True),
+        ] + touch + [
+            label("KeysCaption", "KEYS", [right, 200], [540, 40], fsize=28, bold=True),
+        ] + rows + [
+            label("KeysStatus", "", [right, -205], [540, 34], fsize=20, color=YELLOW),
+            button("ResetKeys", "DEFAULT KEYS", [right, -272], [260, 66], cs("ResetKeys"), color=GREY, fsize=24),
+            button("Back", "BACK", [left, -272], [260, 66], mm("BackFromSettingsPannel"), color=GREY)]),
+        prompt])
 
 
 def privacy_panels():

@@ -2,19 +2,19 @@
 // rigid-body components, coins as trigger objects, the car as a vehicle
 // controller, and the air probe, the respawn rule and the coin count in a
 // behaviour's physics step and trigger callbacks, all run by the frame loop.
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/physics/physics_system.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_types.h"
-#include "stunt_level_common.h"
+#include "stunt_level.h"
 
 namespace stunt {
 
 using namespace sl;
 
 namespace {
-
-const Vec3 kStart{0, 1.3f, 0};
 
 struct StuntProbe : Behaviour {
   Result* res = nullptr;
@@ -24,10 +24,12 @@ struct StuntProbe : Behaviour {
 
   void onPhysicsStep() override {
     const Transform& t = transform();
+    res->trace(t.position());
     if (!raycast(t.position(), {0, -1, 0}, kProbeLength)) ++res->airborne;
     if (rule.check(body->speed(), t.up().y)) {
       ++res->respawns;
-      car->placeAt(kStart, Quat::axisAngle({0, 1, 0}, static_cast<float>(res->respawns) * kRespawnTurn * kRad2Deg));
+      physics::Pose p = respawnPose(res->respawns);
+      car->placeAt(p.position, p.rotation);
     }
     ++res->steps;
   }
@@ -39,10 +41,37 @@ struct StuntProbe : Behaviour {
   }
 };
 
+// The controller's fields from the workload's tuning.
+void tune(VehicleController& c, const vehicle::CarTuning& t) {
+  const vehicle::WheelSpec& front = t.wheels.front();
+  c.halfTrack = std::fabs(front.connection.x);
+  c.wheelHeight = front.connection.y;
+  c.halfBase = std::fabs(front.connection.z);
+  c.wheelRadius = front.radius;
+  c.suspensionRestLength = t.suspensionRestLength;
+  c.suspensionStiffness = t.suspensionStiffness;
+  c.compressionDamping = t.compressionDamping;
+  c.relaxationDamping = t.relaxationDamping;
+  c.suspensionTravel = t.suspensionTravel;
+  c.frictionSlip = t.frictionSlip;
+  c.maxSuspensionForce = t.maxSuspensionForce;
+  c.rollInfluence = t.rollInfluence;
+  c.antiRoll = t.antiRoll;
+  c.engineForce = t.engineForce;
+  c.reverseForce = t.reverseForce;
+  c.brakeForce = t.brakeForce;
+  c.handbrakeForce = t.handbrakeForce;
+  c.rollingBrake = t.rollingBrake;
+  c.gripRelaxation = t.gripRelaxation;
+  c.maxSteerAngle = t.maxSteerAngle;
+  c.highSpeedSteerAngle = t.highSpeedSteerAngle;
+  c.highSpeed = t.highSpeed;
+  c.maxSpeed = t.maxSpeed;
+}
+
 }  // namespace
 
-Result runEngine(bool fixedLevel) {
-  const Level L = makeLevel();
+Result runEngine(const Level& L, long steps, bool fixedLevel) {
   Engine engine;
   PhysicsSystem physics(engine, {0, -9.8f, 0});
   registerVehicleTypes();
@@ -50,18 +79,17 @@ Result runEngine(bool fixedLevel) {
   engine.createObject("Ground")->addComponent<PlaneCollider>()->fixed = fixedLevel;
   for (const BoxSpec& b : L.boxes) {
     Object* o = engine.createObject("Box");
-    o->transform().setPositionAndRotation(
-        {b.x, b.y, b.z}, Quat::axisAngle({0, 1, 0}, b.yaw * kRad2Deg) * Quat::axisAngle({1, 0, 0}, b.pitch * kRad2Deg));
+    o->transform().setPositionAndRotation(b.position, b.rotation);
     auto* box = o->addComponent<BoxCollider>();
-    box->size = {2 * b.hx, 2 * b.hy, 2 * b.hz};
+    box->size = b.halfExtents * 2;
     box->fixed = fixedLevel;
   }
-  for (std::size_t i = 0; i < L.coins.size() / 3; ++i) {
+  for (Vec3 at : L.coins) {
     Object* o = engine.createObject("Coin");
     o->setTag("Coin");
-    o->transform().setPosition({L.coins[3 * i], L.coins[3 * i + 1], L.coins[3 * i + 2]});
+    o->transform().setPosition(at);
     auto* s = o->addComponent<SphereCollider>();
-    s->radius = 1;
+    s->radius = kCoinRadius;
     s->trigger = true;
     s->fixed = fixedLevel;
   }
@@ -70,31 +98,24 @@ Result runEngine(bool fixedLevel) {
   carObj->setTag("Player");
   carObj->transform().setPosition(kStart);
   auto* rb = carObj->addComponent<RigidBody>();
-  rb->mass = 1200;
-  rb->drag = 0.1f;
-  rb->angularDrag = 0.1f;
-  carObj->addComponent<BoxCollider>()->size = {2, 1, 4};
+  rb->mass = kChassisMass;
+  rb->drag = kChassisDamping;
+  rb->angularDrag = kChassisDamping;
+  carObj->addComponent<BoxCollider>()->size = kChassisHalfExtents * 2;
   Result res;
   auto* probe = carObj->addComponent<StuntProbe>();
   auto* car = carObj->addComponent<VehicleController>();
-  car->engineForce = 1500;
-  car->maxSpeed = 1e9f;
-  car->maxSteerAngle = car->highSpeedSteerAngle = 0.03f * kRad2Deg;
-  car->antiRoll = 0;
-  car->rollingBrake = 0;
-  car->input.throttle = 1;
-  car->input.steer = 1;
+  tune(*car, carTuning());
+  car->input.throttle = kDrive.throttle;
+  car->input.steer = kDrive.steer;
   probe->res = &res;
   probe->body = rb;
   probe->car = car;
 
   double t0 = cpuNow();
-  while (res.steps < kSteps) engine.frame(kStep);
+  while (res.steps < steps) engine.frame(kStep);
   res.cpuSeconds = cpuNow() - t0;
-  Vec3 p = carObj->transform().position();
-  res.x = p.x;
-  res.y = p.y;
-  res.z = p.z;
+  res.position = carObj->transform().position();
   return res;
 }
 

@@ -1,58 +1,50 @@
-// The workload through the engine's physics world and raycast car, without
-// scene objects.
+// The workload through the engine's physics world and car model, without
+// scene objects: what the engine's layer over Bullet costs by itself.
 #include <memory>
 #include <unordered_set>
 
 #include "platform/physics/physics_world.h"
-#include "platform/vehicle/raycast_car.h"
-#include "stunt_level_common.h"
+#include "stunt_level.h"
 
 namespace stunt {
 
 using namespace sl;
 
-Result runLayer() {
-  const Level L = makeLevel();
+Result runLayer(const Level& L, long steps) {
   physics::PhysicsWorld world({0, -9.8f, 0});
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   shapes.push_back(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0));
   world.addStaticSolid(shapes.back().get(), {}, nullptr);
   for (const BoxSpec& b : L.boxes) {
-    shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.hx, b.hy, b.hz)));
-    Quat q = Quat::axisAngle({0, 1, 0}, b.yaw * kRad2Deg) * Quat::axisAngle({1, 0, 0}, b.pitch * kRad2Deg);
-    world.addStaticSolid(shapes.back().get(), {{b.x, b.y, b.z}, q}, nullptr);
+    shapes.push_back(std::make_unique<btBoxShape>(physics::toBt(b.halfExtents)));
+    world.addStaticSolid(shapes.back().get(), {b.position, b.storedRotation()}, nullptr);
   }
-  btSphereShape coinShape(1.0f);
-  std::vector<physics::ObjectInfo> coinInfo(L.coins.size() / 3, physics::ObjectInfo{nullptr, true});
-  for (std::size_t i = 0; i < coinInfo.size(); ++i)
-    world.addTrigger(&coinShape, {{L.coins[3 * i], L.coins[3 * i + 1], L.coins[3 * i + 2]}, {}}, false,
-                     &coinInfo[i]);
+  btSphereShape coinShape(kCoinRadius);
+  std::vector<physics::ObjectInfo> coinInfo(L.coins.size(), physics::ObjectInfo{nullptr, true});
+  for (std::size_t i = 0; i < L.coins.size(); ++i) world.addTrigger(&coinShape, {L.coins[i], {}}, false, &coinInfo[i]);
 
-  btBoxShape chassisShape(btVector3(1, 0.5f, 2));
-  btRigidBody* chassis = world.addBody(&chassisShape, 1200, {{0, 1.3f, 0}, {}}, false, nullptr);
-  chassis->setDamping(0.1f, 0.1f);
-  vehicle::CarTuning t = vehicle::CarTuning::fourWheels(0.9f, -0.3f, 1.4f, 0.4f);
-  t.engineForce = 1500;
-  t.maxSpeed = 1e9f;
-  t.maxSteerAngle = t.highSpeedSteerAngle = 0.03f * kRad2Deg;
-  t.antiRoll = 0;
-  t.rollingBrake = 0;
-  vehicle::RaycastCar car(world, chassis, t);
+  btBoxShape box(physics::toBt(kChassisHalfExtents));
+  btCompoundShape chassisShape(true, 1);
+  chassisShape.addChildShape(btTransform::getIdentity(), &box);
+  btRigidBody* chassis = world.addBody(&chassisShape, kChassisMass, {kStart, {}}, false, nullptr);
+  chassis->setDamping(kChassisDamping, kChassisDamping);
+  vehicle::RaycastCar car(world, chassis, carTuning());
 
   std::vector<physics::TouchingPair> pairs;
   std::unordered_set<const btCollisionObject*> inside, now;
   RespawnRule rule;
   Result res;
   double t0 = cpuNow();
-  for (int step = 0; step < kSteps; ++step) {
+  for (long step = 0; step < steps; ++step) {
     const btTransform& xf = chassis->getWorldTransform();
+    res.trace(physics::fromBt(xf.getOrigin()));
     physics::RayHit hit;
     if (!world.raycast(physics::fromBt(xf.getOrigin()), {0, -1, 0}, kProbeLength, hit)) ++res.airborne;
     if (rule.check(car.speedMs(), xf.getBasis().getColumn(1).y())) {
       ++res.respawns;
-      car.teleport({{0, 1.3f, 0}, Quat::axisAngle({0, 1, 0}, static_cast<float>(res.respawns) * kRespawnTurn * kRad2Deg)});
+      car.teleport(respawnPose(res.respawns));
     }
-    car.drive({1, 1, 0, false}, kStep);
+    car.drive(kDrive, kStep);
     world.step(kStep);
     world.touchingTriggerPairs(pairs);
     now.clear();
@@ -65,10 +57,7 @@ Result runLayer() {
     ++res.steps;
   }
   res.cpuSeconds = cpuNow() - t0;
-  Vec3 p = physics::fromBt(chassis->getWorldTransform().getOrigin());
-  res.x = p.x;
-  res.y = p.y;
-  res.z = p.z;
+  res.position = physics::fromBt(chassis->getWorldTransform().getOrigin());
   return res;
 }
 

@@ -35,7 +35,7 @@ void CarEffects::onFrame() {
     const float amount = car_.wrecked ? 0 : skidAmount(w, car_, skid);
     skids[i] = amount;
     if (amount > 0) {
-      if (sl::Object* m = marks.get()) platform().markGround(*m, strip, w.point, w.normal, w.side, 0.45f + 0.55f * amount);
+      if (sl::Object* m = marks.get()) platform().markGround(*m, strip, w.point, w.normal, w.side, 0.6f + 0.4f * amount);
       smokeDebt_[i] += smokePerSecond * amount * dt;
       if (sl::Object* s = smoke.get())
         platform().emitParticles(*s, w.point + w.normal * 0.25f, upAndBack(car_.forward), take(smokeDebt_[i]));

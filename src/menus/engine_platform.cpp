@@ -1,6 +1,8 @@
 #include "menus/engine_platform.h"
 
+#include "flow/control_bindings.h"
 #include "platform/app/app.h"
+#include "platform/input/input_state.h"
 #include "platform/audio/sound_player.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/quality.h"
@@ -33,5 +35,8 @@ void EnginePlatform::playParticles(sl::Object& effect) {
 }
 
 void EnginePlatform::quit() { sl::App::quit(); }
+
+int EnginePlatform::keyboardKeyPressed() { return sl::Input::state().rawKeyPressed(); }
+void EnginePlatform::applyKeyBindings() { flow::controls::apply(); }
 
 }  // namespace menus

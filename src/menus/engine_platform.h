@@ -16,6 +16,8 @@ class EnginePlatform : public Platform {
   // Every component on the object that offers a "Play" operation is asked to play.
   void playParticles(sl::Object& effect) override;
   void quit() override;
+  int keyboardKeyPressed() override;
+  void applyKeyBindings() override;
 };
 
 }  // namespace menus

@@ -1,7 +1,7 @@
 #pragma once
 // What the menu screens ask of the platform, gathered in one port: the sound
 // player, the master volume, the graphics quality level, particle effects and
-// ending the application. The port in use is EnginePlatform
+// ending the application, the keyboard. The port in use is EnginePlatform
 // (engine_platform.h) over the engine's own pieces unless another is
 // installed, the way every game subsystem reaches the engine (flow/port.h).
 // The base class does nothing, so a step whose platform piece is missing
@@ -27,6 +27,11 @@ class Platform : public flow::Port<Platform> {
   virtual void playParticles(sl::Object& effect) {}
   // Ends the application.
   virtual void quit() {}
+  // The keyboard key that went down this frame, before the key map
+  // (sl::keys::None when none did).
+  virtual int keyboardKeyPressed() { return 0; }
+  // Installs the stored key bindings in the input layer.
+  virtual void applyKeyBindings() {}
 };
 
 // Short form.

@@ -1,4 +1,5 @@
 #include "menus/coin_balance.h"
+#include "menus/controls_settings.h"
 #include "menus/level_selection_handler.h"
 #include "menus/main_menu_controller.h"
 #include "menus/menu_autoplay.h"
@@ -22,6 +23,7 @@ void registerMenusTypes() {
   r.add<VehicleSelection>("VehicleSelection");
   r.add<menus::VehicleStatsCard>("VehicleStatsCard");
   r.add<SettingPannel>("SettingPannel");
+  r.add<ControlsSettings>("ControlsSettings");
   r.add<PausePannelSettings>("PausePannelSettings");
   r.add<menus::MenuAutoplay>("MenuAutoplay");
   r.add<menus::PanelSwitch>("PanelSwitch");

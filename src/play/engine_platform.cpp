@@ -110,6 +110,10 @@ void EnginePlatform::playMusic(const std::string& name) {
 
 bool EnginePlatform::keyHeld(int keyCode) { return sl::Input::touchKey(keyCode); }
 bool EnginePlatform::keyPressedThisFrame(int keyCode) { return sl::Input::touchKeyPressed(keyCode); }
+bool EnginePlatform::deviceKeyPressedThisFrame(int keyCode) { return sl::Input::keyPressed(keyCode); }
+bool EnginePlatform::deviceKeyReleasedThisFrame(int keyCode) { return sl::Input::keyReleased(keyCode); }
+sl::InputDevice EnginePlatform::lastInputDevice() { return sl::Input::state().lastDevice(); }
+std::string EnginePlatform::gamepadButtonName(int keyCode) { return sl::Input::state().gamepadButtonName(keyCode); }
 
 std::optional<sl::Vec3> EnginePlatform::navNearestPoint(sl::Vec3 p, float maxDistance) {
   if (auto hit = sl::NavWorld::nearestPoint(p, maxDistance)) return hit->position;

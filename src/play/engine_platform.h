@@ -46,6 +46,10 @@ class EnginePlatform : public Platform {
   void playMusic(const std::string& name) override;
   bool keyHeld(int keyCode) override;
   bool keyPressedThisFrame(int keyCode) override;
+  bool deviceKeyPressedThisFrame(int keyCode) override;
+  bool deviceKeyReleasedThisFrame(int keyCode) override;
+  sl::InputDevice lastInputDevice() override;
+  std::string gamepadButtonName(int keyCode) override;
   std::optional<sl::Vec3> navNearestPoint(sl::Vec3 p, float maxDistance) override;
   void setNavDestination(sl::Object& agent, sl::Vec3 target) override;
   void stopNavAgent(sl::Object& agent) override;

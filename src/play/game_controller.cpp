@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "flow/control_bindings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "play/number_text.h"
@@ -27,6 +28,8 @@ void setText(const sl::Ref<sl::ui::Text>& label, std::string text) {
 void GameController::onCreate() {
   play::setShown(nosBar.get(), false);
   if (!instance.claim(this)) return;
+  // The player's rebound keys drive this level.
+  flow::controls::apply();
   buildLevel();
   play::platform().playMusic("GamePlay");
   play::platform().setQualityLevel(play::progress::qualitySetting());

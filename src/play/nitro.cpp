@@ -116,6 +116,15 @@ void NosHandler::onFirstFrame() {
 
 void NosHandler::pointerDown() { isNosAvailable = true; }
 
+void NosHandler::onDisable() {
+  // Hidden with the gauge while the key is held: its release is not seen
+  // here, so the boost lets go now rather than come back held at the next
+  // pickup. (A finger on the button is let go by the button itself.)
+  if (!heldByKey_) return;
+  heldByKey_ = false;
+  pointerUp();
+}
+
 namespace {
 float controllerSpeedKmh(Object* player) {
   if (!player) return 0;
@@ -133,6 +142,14 @@ void NosHandler::pointerUp() {
 }
 
 void NosHandler::onFrame() {
+  // The device's key (not the touch layer, which the button itself holds).
+  if (platform().deviceKeyPressedThisFrame(key)) {
+    heldByKey_ = true;
+    pointerDown();
+  } else if (heldByKey_ && platform().deviceKeyReleasedThisFrame(key)) {
+    heldByKey_ = false;
+    pointerUp();
+  }
   if (!isNosAvailable || !Player) return;
   sl::Component* body = platform().rigidBodyOf(*Player);
   if (!body || platform().bodySpeed(*body) >= maxVelocity) return;
@@ -148,6 +165,7 @@ void NosHandler::describe(sl::TypeBuilder<NosHandler>& t) {
   t.field("isNosAvailable", &NosHandler::isNosAvailable)
       .field("value", &NosHandler::value)
       .field("maxVelocity", &NosHandler::maxVelocity)
+      .field("key", &NosHandler::key)
       .op("pointerDown", &NosHandler::pointerDown)
       .op("pointerUp", &NosHandler::pointerUp);
 }

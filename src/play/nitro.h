@@ -63,10 +63,18 @@ class NosHandler : public sl::Behaviour {
   sl::Ref<sl::Component> chaseCam;    // the vehicle controller's chase camera
   float value = 10;                   // force along the vehicle's forward axis
   float maxVelocity = 50;
+  // The keyboard's and the gamepad's nitro key: held, it works the button's
+  // boost exactly as a finger on the button does (the button itself may be
+  // hidden for them).
+  int key = 110;
 
   void onFirstFrame() override;
   void onFrame() override;
+  void onDisable() override;
   void pointerDown();
   void pointerUp();
   static void describe(sl::TypeBuilder<NosHandler>& t);
+
+ private:
+  bool heldByKey_ = false;  // pressed by the key, not (only) by the button
 };

@@ -22,6 +22,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/input/input_state.h"
 
 namespace sl {
 class Collider;
@@ -97,6 +98,13 @@ class Platform : public flow::Port<Platform> {
   // Keys of the touch-input layer (the on-screen buttons press them).
   virtual bool keyHeld(int keyCode) { return false; }
   virtual bool keyPressedThisFrame(int keyCode) { return false; }
+  // Keys of the keyboard and the gamepad only (not the on-screen buttons).
+  virtual bool deviceKeyPressedThisFrame(int keyCode) { return false; }
+  virtual bool deviceKeyReleasedThisFrame(int keyCode) { return false; }
+  // The kind of device the player used last.
+  virtual sl::InputDevice lastInputDevice() { return sl::InputDevice::Unknown; }
+  // The gamepad button that presses a key ("A"), empty when none does.
+  virtual std::string gamepadButtonName(int keyCode) { return {}; }
   // The nearest point of the navigation mesh within `maxDistance`.
   virtual std::optional<sl::Vec3> navNearestPoint(sl::Vec3 p, float maxDistance) { return std::nullopt; }
   // Sends a navigation agent on the object towards `target`.

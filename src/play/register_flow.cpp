@@ -1,6 +1,7 @@
 #include "flow/flow_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui_types.h"
+#include "play/control_hints.h"
 #include "play/game_controller.h"
 #include "play/hud_readouts.h"
 #include "play/level_controller.h"
@@ -29,6 +30,8 @@ void registerPlayFlowTypes() {
   r.add<Speedometer>("Speedometer");
   r.add<ZoneLabel>("ZoneLabel");
   r.add<LevelRecordsPanel>("LevelRecordsPanel");
+  r.add<TouchButtonsSwitch>("TouchButtonsSwitch");
+  r.add<ControlHints>("ControlHints");
 }
 
 }  // namespace play

@@ -46,6 +46,12 @@ inline constexpr const char* BestTime = "BestTime";  // real, seconds from "Go" 
 inline constexpr const char* BestAir = "BestAir";    // real, seconds in the air in one run
 inline constexpr const char* Stars = "Stars";        // int, 0..3, the most won in one run
 
+// The player's controls: a rebound key per driving action ("Key" + the
+// action's name, a key code; absent: the action's own key) and whether the
+// on-screen driving buttons show (0 with touch input only, 1 always, 2 never).
+inline constexpr const char* KeyBinding = "Key";  // + action name, int
+inline constexpr const char* TouchControls = "TouchControls";  // int, 0
+
 inline constexpr int kVehiclePurchaseDefault = 0;
 inline constexpr int kWatchVideoDefault = 0;
 inline constexpr float kCurrentVolumeDefault = 1.0f;

@@ -181,6 +181,51 @@ TEST_F(SdlFeed, GamepadButtonsPressTheKeysTheSettingsGiveThem) {
   EXPECT_EQ(feed.buttonKey(SDL_CONTROLLER_BUTTON_A), keys::N);
 }
 
+SDL_Event finger(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.x = e.tfinger.y = 0.5f;
+  return e;
+}
+
+TEST_F(SdlFeed, TheLastDeviceIsTheOneThatDroveLastAndTheMouseIsNone) {
+  struct Step { const char* what; SDL_Event e; InputDevice after; } steps[] = {
+      {"a key", keyEvent(SDL_KEYDOWN, SDLK_w), InputDevice::Keyboard},
+      {"a mouse press keeps it", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10), InputDevice::Keyboard},
+      {"a finger", finger(SDL_FINGERDOWN), InputDevice::Touch},
+      {"a key going up is no use", keyEvent(SDL_KEYUP, SDLK_w), InputDevice::Touch},
+      {"a stick inside its dead zone", padAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000), InputDevice::Touch},
+      {"a stick out of it", padAxis(SDL_CONTROLLER_AXIS_LEFTX, 20000), InputDevice::Gamepad},
+      {"a finger again", finger(SDL_FINGERDOWN), InputDevice::Touch},
+      {"a gamepad button", padButton(SDL_CONTROLLER_BUTTON_A, true), InputDevice::Gamepad},
+  };
+  EXPECT_EQ(input.lastDevice(), InputDevice::Unknown);
+  for (const auto& s : steps) {
+    feed.handle(s.e);
+    EXPECT_EQ(input.lastDevice(), s.after) << s.what;
+  }
+}
+
+TEST_F(SdlFeed, GamepadKeysPassTheKeyMapByAndNameTheirButtons) {
+  feed.setButtonKey(SDL_CONTROLLER_BUTTON_A, keys::N);
+  // The keyboard's N is rebound away; the gamepad's A still gives N, and is
+  // not a keyboard key a settings screen could take.
+  input.setKeyMap({{keys::letter('m'), keys::N}, {keys::N, keys::None}});
+  feed.handle(padButton(SDL_CONTROLLER_BUTTON_A, true));
+  input.beginFrame();
+  EXPECT_TRUE(input.key(keys::N));
+  EXPECT_EQ(input.rawKeyPressed(), keys::None);
+  feed.handle(keyEvent(SDL_KEYDOWN, SDLK_m));
+  input.beginFrame();
+  EXPECT_EQ(input.rawKeyPressed(), keys::letter('m'));
+
+  EXPECT_EQ(input.gamepadButtonName(keys::N), "A");
+  EXPECT_EQ(input.gamepadButtonName(keys::Escape), "START / B") << "Start first";
+  EXPECT_EQ(input.gamepadButtonName(keys::Space), "");
+  feed.setButtonKey(SDL_CONTROLLER_BUTTON_A, keys::None);
+  EXPECT_EQ(input.gamepadButtonName(keys::N), "");
+}
+
 // The UI as a run plays it, on the street scene (no drawing).
 class RunUi : public ::testing::Test {
  protected:

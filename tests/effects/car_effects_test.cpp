@@ -1,8 +1,11 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "car_fixture.h"
+#include "effects/engine_platform.h"
 #include "platform/render/quality.h"
 
 namespace effects {
@@ -129,6 +132,74 @@ TEST_F(CarOnGround, BurstsFollowTheQualityLevelsParticleDensity) {
   EXPECT_EQ(high, 100u);
   EXPECT_EQ(low, static_cast<std::size_t>(std::lround(100 * q.level(0).particleDensity)));
   EXPECT_LT(low, high);
+}
+
+}  // namespace
+}  // namespace effects
+
+namespace effects {
+namespace {
+
+// The engine's port, with the copies of effect templates and the shakes recorded.
+struct RecordingSpawns : EnginePlatform {
+  struct Spawn {
+    std::string what;
+    sl::Vec3 at;
+    float lifetime;
+  };
+  std::vector<Spawn> spawns;
+  std::vector<float> shakes;
+  void spawn(const sl::TemplateRef& effect, sl::Vec3 at, sl::Quat, float lifetime) override {
+    spawns.push_back({effect.path, at, lifetime});
+  }
+  void shakeCamera(float amount, float seconds) override { shakes.push_back(amount); }
+};
+
+struct Bursts : test::CarOnGround {
+  RecordingSpawns port;
+  void SetUp() override {
+    Platform::install(&port);
+    CarOnGround::SetUp();
+    fx->coinBurst = sl::TemplateRef{"fx/coin_burst"};
+    fx->blast = sl::TemplateRef{"fx/blast"};
+  }
+  void TearDown() override {
+    CarOnGround::TearDown();
+    Platform::install(nullptr);
+  }
+  sl::Object* thing(const char* name, const char* tag, sl::Vec3 at) {
+    sl::Object* o = engine->createObject(name);
+    o->setTag(tag);
+    o->transform().setPosition(at);
+    return o;
+  }
+};
+
+TEST_F(Bursts, ACoinBurstsWhereItWasTakenOnceAndAnExplosionPointBlastsOnceAfterTheDelay) {
+  sl::Object* coin = thing("Coin01", "Coin", {2, 0, 30});
+  fx->triggerEntered(*coin);
+  fx->triggerEntered(*coin);  // a second collider of the car on the same coin
+  ASSERT_EQ(port.spawns.size(), 1u);
+  EXPECT_EQ(port.spawns[0].what, "fx/coin_burst");
+  EXPECT_EQ(port.spawns[0].at, (sl::Vec3{2, 1.2f, 30})) << "at the coin's disc";
+  EXPECT_GT(port.spawns[0].lifetime, 0.5f) << "it removes itself";
+  fx->triggerEntered(*thing("Checkpoint01", "Respawn", {0, 0, 40}));
+  EXPECT_EQ(port.spawns.size(), 1u) << "other things burst nothing";
+
+  sl::Object* point = thing("ExplosionPoint", "Explosion", {0, 0, 120});
+  fx->triggerEntered(*point);
+  fx->triggerEntered(*point);
+  seconds(fx->blastDelay * 0.5);
+  EXPECT_EQ(port.spawns.size(), 1u) << "the car blows up a moment after the contact";
+  seconds(fx->blastDelay);
+  ASSERT_EQ(port.spawns.size(), 2u) << "once";
+  EXPECT_EQ(port.spawns[1].what, "fx/blast");
+  EXPECT_EQ(port.spawns[1].at, (sl::Vec3{0, 0, 120}));
+  ASSERT_EQ(port.shakes.size(), 1u);
+  EXPECT_GT(port.shakes[0], 0.5f) << "a big shake";
+  fx->triggerEntered(*point);
+  seconds(1);
+  EXPECT_EQ(port.spawns.size(), 2u);
 }
 
 }  // namespace

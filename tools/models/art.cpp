@@ -178,6 +178,18 @@ MeshData vehicleBody(const VehicleStyle& s) {
       p.push_back(boxAt({2.3f, 0.25f, 0.3f}, {0, 1.4f, 2.2f}, trim));            // bumper
       p.push_back(boxAt({0.3f, 0.15f, 0.05f}, {-0.7f, 1.8f, 2.11f}, {1, 0.95f, 0.6f, 1}));
       p.push_back(boxAt({0.3f, 0.15f, 0.05f}, {0.7f, 1.8f, 2.11f}, {1, 0.95f, 0.6f, 1}));
+      p.push_back(boxAt({1.4f, 0.12f, 0.06f}, {0, 1.85f, 2.12f}, kBlack));       // grille
+      p.push_back(boxAt({1.5f, 0.16f, 0.25f}, {0, 2.98f, 0.2f}, kBlack));        // roof light bar
+      for (float x : {-0.5f, -0.17f, 0.17f, 0.5f})
+        p.push_back(boxAt({0.22f, 0.12f, 0.04f}, {x, 2.98f, 0.33f}, {1, 0.95f, 0.6f, 1}));
+      for (float x : {-0.75f, 0.75f}) {                                       // exhaust stacks
+        p.push_back(at(meshes::cylinder(0.09f, 1.3f, 10, kHub), {x, 2.55f, -1.45f}));
+        p.push_back(at(meshes::cylinder(0.11f, 0.1f, 10, kBlack), {x, 3.2f, -1.45f}));
+      }
+      for (float side : {-1.0f, 1.0f})                                        // flames along the flanks
+        for (int i = 0; i < 3; ++i)
+          p.push_back(at(meshes::wedge({0.04f, 0.32f - i * 0.06f, 1.1f - i * 0.2f}, i % 2 ? kYellow : Color{1, 0.45f, 0.05f, 1}),
+                         {side * 1.06f, 1.55f + i * 0.12f, 1.0f - i * 0.55f}, Quat::euler(0, 180, 0)));
       break;
     case VehicleKind::Buggy:
       p.push_back(boxAt({1.5f, 0.35f, 3.0f}, {0, 0.65f, 0}, body));
@@ -187,6 +199,12 @@ MeshData vehicleBody(const VehicleStyle& s) {
       p.push_back(boxAt({0.08f, 0.9f, 0.08f}, {0.6f, 1.25f, -0.7f}, kSteel));
       p.push_back(boxAt({1.3f, 0.08f, 1.1f}, {0, 1.7f, -0.2f}, top));
       p.push_back(boxAt({0.5f, 0.4f, 0.5f}, {0, 0.95f, -0.3f}, trim));           // seat
+      p.push_back(boxAt({1.2f, 0.08f, 0.08f}, {0, 1.72f, 0.3f}, kSteel));       // light bar
+      for (float x : {-0.4f, 0.0f, 0.4f})
+        p.push_back(at(meshes::cylinder(0.1f, 0.08f, 10, {1, 0.95f, 0.6f, 1}), {x, 1.82f, 0.34f}, Quat::euler(90, 0, 0)));
+      p.push_back(at(meshes::cylinder(0.36f, 0.2f, 16, {0.07f, 0.07f, 0.07f, 1}), {0, 0.92f, -1.15f}));  // spare tyre
+      p.push_back(at(meshes::cylinder(0.2f, 0.22f, 12, kHub), {0, 0.92f, -1.15f}));
+      p.push_back(boxAt({1.5f, 0.3f, 0.12f}, {0, 0.6f, 1.55f}, kSteel));        // nudge bar
       break;
     case VehicleKind::Muscle: {
       // A long-nosed coupe: a high flat hood with a scoop, a short cabin set

@@ -239,6 +239,7 @@ Json Console::key(std::string_view rest) {
   else if (action == "up") in.keyUp(code);
   else if (action == "tap") in.tapKey(code);
   else throw Failure("key takes down, up or tap, not '" + std::string(action) + "'");
+  if (action != "up") in.noteDevice(InputDevice::Keyboard);  // as a key of the keyboard would
   return ok({{"code", code}});
 }
 

@@ -1,7 +1,11 @@
 #include "platform/app/sdl_event_feed.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/app/run_ui_system.h"
 #include "platform/core/log.h"
@@ -35,11 +39,31 @@ SdlEventFeed::SdlEventFeed(InputState& input, RunUiSystem* ui) : input_(input), 
   buttonKeys_.fill(keys::None);
   buttonKeys_[SDL_CONTROLLER_BUTTON_B] = keys::Escape;
   buttonKeys_[SDL_CONTROLLER_BUTTON_START] = keys::Escape;
+  publishButtonNames();
+}
+
+void SdlEventFeed::publishButtonNames() {
+  std::map<int, std::string> names;
+  // Start first: the button a player looks for to pause.
+  std::vector<int> order{SDL_CONTROLLER_BUTTON_START};
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+    if (b != SDL_CONTROLLER_BUTTON_START) order.push_back(b);
+  for (int b : order) {
+    const int code = buttonKeys_[static_cast<std::size_t>(b)];
+    const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+    if (code == keys::None || !n) continue;
+    std::string label(n);
+    std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::string& entry = names[code];
+    entry += entry.empty() ? label : " / " + label;
+  }
+  input_.setGamepadButtonNames(std::move(names));
 }
 
 bool SdlEventFeed::setButtonKey(int button, int keyCode) {
   if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX || isDpad(button) || !keys::valid(keyCode)) return false;
   buttonKeys_[static_cast<std::size_t>(button)] = keyCode;
+  publishButtonNames();
   return true;
 }
 
@@ -78,8 +102,12 @@ void SdlEventFeed::handle(const SDL_Event& e) {
       if (e.key.repeat) break;  // held keys stay held; repeats are not presses
       const int code = keys::fromSdlKeycode(e.key.keysym.sym);
       if (code == keys::None) break;
-      if (e.type == SDL_KEYDOWN) input_.keyDown(code);
-      else input_.keyUp(code);
+      if (e.type == SDL_KEYDOWN) {
+        input_.keyDown(code);
+        input_.noteDevice(InputDevice::Keyboard);
+      } else {
+        input_.keyUp(code);
+      }
       break;
     }
     case SDL_MOUSEMOTION:
@@ -95,12 +123,15 @@ void SdlEventFeed::handle(const SDL_Event& e) {
       if (b < 0) break;
       input_.pointerMove(static_cast<float>(e.button.x) * scaleX_,
                          static_cast<float>(pixelH_) - static_cast<float>(e.button.y) * scaleY_);
+      // Not noted as a device: a player at a keyboard clicks the pause button
+      // and the panels with the mouse, and the touch buttons stay hidden.
       input_.pointerButton(b, e.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      if (e.type == SDL_FINGERDOWN) input_.noteDevice(InputDevice::Touch);
       if (!ui_) break;
       const Vec2 p{e.tfinger.x * static_cast<float>(pixelW_), e.tfinger.y * static_cast<float>(pixelH_)};
       const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
@@ -125,11 +156,13 @@ void SdlEventFeed::controllerAxis(const SDL_ControllerAxisEvent& e) {
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: rightTrigger_ = std::max(v, 0.0f); break;
     default: return;
   }
+  if (std::fabs(v) >= deadZone_) input_.noteDevice(InputDevice::Gamepad);
   applyAxes();
 }
 
 void SdlEventFeed::controllerButton(const SDL_ControllerButtonEvent& e) {
   const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  if (down) input_.noteDevice(InputDevice::Gamepad);
   switch (e.button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: padUp_ = down; applyAxes(); return;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padDown_ = down; applyAxes(); return;
@@ -137,9 +170,10 @@ void SdlEventFeed::controllerButton(const SDL_ControllerButtonEvent& e) {
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padRight_ = down; applyAxes(); return;
     default: break;
   }
+  // The gamepad's own keys: the keyboard's rebinding does not move them.
   if (int code = buttonKey(e.button); code != keys::None) {
-    if (down) input_.keyDown(code);
-    else input_.keyUp(code);
+    if (down) input_.keyDown(code, false);
+    else input_.keyUp(code, false);
   }
 }
 

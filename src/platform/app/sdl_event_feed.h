@@ -8,7 +8,10 @@
 // on "Vertical") drive "Horizontal" and "Vertical"; inside the dead zone the
 // axes go back to the keyboard. B and Start press Escape (back); the other
 // buttons press the keys the game's settings give them (settings/input
-// "gamepadButtons", by SDL's button names: {"a": 110}).
+// "gamepadButtons", by SDL's button names: {"a": 110}); the input layer
+// learns the buttons' names for each key, for the game's hints. A button,
+// a stick or a trigger out of its dead zone makes the gamepad the last
+// device used; a key makes it the keyboard, a finger the touch screen.
 #include <SDL.h>
 
 #include <array>
@@ -49,6 +52,8 @@ class SdlEventFeed {
   void controllerAxis(const SDL_ControllerAxisEvent& e);
   void controllerButton(const SDL_ControllerButtonEvent& e);
   void applyAxes();
+  // Tells the input layer which buttons press which keys (for hints).
+  void publishButtonNames();
 
   InputState& input_;
   RunUiSystem* ui_;

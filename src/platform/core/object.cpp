@@ -1,5 +1,7 @@
 #include "platform/core/object.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 
@@ -82,7 +84,35 @@ unsigned long long Transform::version() const {
 
 // Each change takes a fresh stamp from one process-wide counter, so version()
 // stays comparable when an object moves to another parent.
-void Transform::touch() { version_ = ++g_transformStamp; }
+void Transform::touch() {
+  version_ = ++g_transformStamp;
+  if (watchedInTree_) tellWatchers();
+}
+
+void Transform::tellWatchers() {
+  for (TransformWatcher* w : watchers_) w->transformMoved(*this);
+  for (auto& c : owner_.children_)
+    if (c->transform_.watchedInTree_) c->transform_.tellWatchers();
+}
+
+void Transform::countInAncestors(long delta) {
+  for (Transform* t = parent(); t; t = t->parent()) t->watchedInTree_ += static_cast<unsigned long>(delta);
+}
+
+void Transform::watch(TransformWatcher* w) {
+  if (!w || std::find(watchers_.begin(), watchers_.end(), w) != watchers_.end()) return;
+  watchers_.push_back(w);
+  ++watchedInTree_;
+  countInAncestors(1);
+}
+
+void Transform::unwatch(TransformWatcher* w) {
+  auto it = std::find(watchers_.begin(), watchers_.end(), w);
+  if (it == watchers_.end()) return;
+  watchers_.erase(it);
+  --watchedInTree_;
+  countInAncestors(-1);
+}
 
 }  // namespace sl
 
@@ -167,7 +197,11 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
   if (!self) return;  // a detached root: owned by a builder, cannot move
 
   Scene* targetScene = newParent ? newParent->scene_ : scene_;
+  // Watches below this object move with it to the new ancestors.
+  const long watches = static_cast<long>(transform_.watchedInTree_);
+  if (watches) transform_.countInAncestors(-watches);
   parent_ = newParent;
+  if (watches) transform_.countInAncestors(watches);
   if (newParent) newParent->children_.push_back(std::move(self));
   else targetScene->roots_.push_back(std::move(self));
   if (targetScene != scene_) {

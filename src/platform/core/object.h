@@ -16,6 +16,20 @@ class Object;
 class Component;
 class Scene;
 class Engine;
+class Transform;
+
+// Told when a transform it watches, or an ancestor of that transform, changes
+// (position, rotation, scale or parent). The call comes at once, from inside
+// the setter, so a watcher only takes note and does its work later. Systems
+// that mirror poses (physics) use it so that objects that stay still cost
+// them nothing.
+class TransformWatcher {
+ public:
+  virtual void transformMoved(Transform& watched) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 // Position, rotation and scale of an object relative to its parent, with
 // world-space reads and writes. The tree itself lives on Object.
@@ -65,14 +79,26 @@ class Transform {
   // lets other systems notice moves made by game code.
   unsigned long long version() const;
 
+  // Tells `w` of every change to this transform or one of its ancestors
+  // until unwatch. A move costs nothing more while nothing in the moved
+  // subtree is watched. A watcher must unwatch before it goes away.
+  void watch(TransformWatcher* w);
+  void unwatch(TransformWatcher* w);
+  bool watched() const { return !watchers_.empty(); }
+
  private:
   friend class Object;
   void touch();
+  void tellWatchers();
+  // Adds `delta` to the watch count of every ancestor.
+  void countInAncestors(long delta);
   Object& owner_;
   Vec3 localPos_{};
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};
   unsigned long long version_ = 0;
+  std::vector<TransformWatcher*> watchers_;
+  unsigned long watchedInTree_ = 0;  // watches on this transform and its descendants
 };
 
 class Object : public Tracked {

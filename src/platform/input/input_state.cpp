@@ -21,15 +21,46 @@ void InputState::queue(Event e) {
   if (checkCode(e.code, e.down ? "press" : "release")) queued_.push_back(e);
 }
 
-void InputState::keyDown(int code) { queue({Event::Key, code, true}); }
-void InputState::keyUp(int code) { queue({Event::Key, code, false}); }
+int InputState::mapped(int physical) const {
+  auto it = keyMap_.find(physical);
+  return it == keyMap_.end() ? physical : it->second;
+}
+
+// A keyboard key carries its own code as `raw`; a gamepad button's key has
+// none, so a screen that asks for a keyboard key does not take a button.
+void InputState::keyDown(int code, bool throughMap) {
+  if (!checkCode(code, "press")) return;
+  queued_.push_back({Event::Key, throughMap ? mapped(code) : code, true, throughMap ? code : keys::None});
+}
+void InputState::keyUp(int code, bool throughMap) {
+  if (!checkCode(code, "release")) return;
+  queued_.push_back({Event::Key, throughMap ? mapped(code) : code, false, throughMap ? code : keys::None});
+}
+
+void InputState::setKeyMap(std::map<int, int> physicalToCode) {
+  for (auto it = physicalToCode.begin(); it != physicalToCode.end();) {
+    if (!keys::valid(it->first) || (!keys::valid(it->second) && it->second != keys::None)) {
+      Log::error("input: key map entry " + std::to_string(it->first) + " -> " + std::to_string(it->second) +
+                 " ignored (not a key code)");
+      it = physicalToCode.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (physicalToCode == keyMap_) return;  // the same map: held keys stay held
+  // Keys held now were seen through the old map: let go of them, so none
+  // stays held under a code its key no longer gives.
+  for (int code = 0; code < keys::kCount; ++code)
+    if (keys_[static_cast<std::size_t>(code)] & HeldDevice) queued_.push_back({Event::Key, code, false, code});
+  keyMap_ = std::move(physicalToCode);
+}
 void InputState::touchPress(int code) { queue({Event::TouchKey, code, true}); }
 void InputState::touchRelease(int code) { queue({Event::TouchKey, code, false}); }
 
 void InputState::tapKey(int code) {
   if (!checkCode(code, "tap")) return;
-  queued_.push_back({Event::Key, code, true});
-  afterNextFrame_.push_back({Event::Key, code, false});
+  queued_.push_back({Event::Key, mapped(code), true, code});
+  afterNextFrame_.push_back({Event::Key, mapped(code), false, code});
 }
 
 void InputState::pointerMove(float x, float y) { pointer_ = {x, y}; }
@@ -43,6 +74,8 @@ void InputState::pointerButton(int button, bool down) {
 }
 
 void InputState::apply(const Event& e) {
+  if (e.kind == Event::Key && e.down && e.raw != keys::None) rawPressed_ = e.raw;
+  if (!keys::valid(e.code) || e.code == keys::None) return;  // a key the map takes away
   std::uint8_t& f = keys_[static_cast<std::size_t>(e.code)];
   const std::uint8_t mine = e.kind == Event::Key ? HeldDevice : HeldTouch;
   const std::uint8_t other = e.kind == Event::Key ? HeldTouch : HeldDevice;
@@ -61,6 +94,7 @@ void InputState::apply(const Event& e) {
 
 void InputState::beginFrame() {
   for (auto& f : keys_) f &= HeldDevice | HeldTouch;
+  rawPressed_ = keys::None;
   std::vector<Event> now;
   now.swap(queued_);
   queued_.swap(afterNextFrame_);
@@ -75,6 +109,10 @@ void InputState::reset() {
   afterNextFrame_.clear();
   pointer_ = lastFramePointer_ = delta_ = {};
   axisOverride_.clear();
+  keyMap_.clear();
+  padNames_.clear();
+  rawPressed_ = keys::None;
+  lastDevice_ = InputDevice::Unknown;
 }
 
 bool InputState::key(int code) const { return flags(code) & HeldDevice; }

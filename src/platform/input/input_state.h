@@ -18,6 +18,10 @@
 
 namespace sl {
 
+// The kind of device the player drove with last (the feeders say which). A
+// mouse is none of them: it clicks menus and panels beside the keys.
+enum class InputDevice : std::uint8_t { Unknown, Touch, Keyboard, Gamepad };
+
 // Pointer position in screen pixels, origin at the bottom-left corner, y up.
 struct PointerPosition {
   float x = 0, y = 0;
@@ -28,9 +32,13 @@ class InputState {
   static constexpr int kPointerButtons = 3;
 
   // ---- feeding -------------------------------------------------------
-  void keyDown(int code);
-  void keyUp(int code);
-  // Down now, up after the next frame: the key is held for one frame.
+  // A device key; `throughMap` false for keys a gamepad button presses, which
+  // the keyboard's rebinding leaves alone (and which rawKeyPressed() does not
+  // report).
+  void keyDown(int code, bool throughMap = true);
+  void keyUp(int code, bool throughMap = true);
+  // Down now, up after the next frame: the key is held for one frame (a
+  // keyboard key, through the key map).
   void tapKey(int code);
   // The touch-input layer: an on-screen button holds a key while pressed.
   void touchPress(int code);
@@ -45,9 +53,38 @@ class InputState {
   void setMouseAxisScale(float s) { mouseAxisScale_ = s; }
   float mouseAxisScale() const { return mouseAxisScale_; }
 
+  // The device the player used last: feeders call this on a key press, a
+  // gamepad button or stick out of its dead zone, and a touch. reset()
+  // forgets it.
+  void noteDevice(InputDevice d) {
+    if (d != InputDevice::Unknown) lastDevice_ = d;
+  }
+  InputDevice lastDevice() const { return lastDevice_; }
+
+  // Rebound keys: a key pressed on the device is seen as the code the map
+  // gives it (a key the map sends to keys::None is not seen at all); keys
+  // not in the map are themselves. Pointer buttons and the touch layer are
+  // not mapped. Changing the map lets go of every key held on the device
+  // (setting the same map again changes nothing).
+  void setKeyMap(std::map<int, int> physicalToCode);
+  const std::map<int, int>& keyMap() const { return keyMap_; }
+  // What the gamepad calls the button that presses a key ("A", "START /
+  // B"), for hints; the gamepad feeder sets them. Empty: no gamepad button
+  // presses that key (or no gamepad feeder runs).
+  void setGamepadButtonNames(std::map<int, std::string> keyToButtons) { padNames_ = std::move(keyToButtons); }
+  std::string gamepadButtonName(int code) const {
+    auto it = padNames_.find(code);
+    return it == padNames_.end() ? std::string() : it->second;
+  }
+
+  // The keyboard key that went down this frame as pressed, before the map
+  // (keys::None when none did): for a settings screen that asks for a key.
+  int rawKeyPressed() const { return rawPressed_; }
+
   // Applies what was queued since the previous frame.
   void beginFrame();
-  // Forgets every key, button, axis value and queued event.
+  // Forgets every key, button, axis value and queued event, the key map,
+  // the gamepad's button names and the last device.
   void reset();
 
   // ---- keys (keyboard and pointer buttons as keys) ---------------------
@@ -82,7 +119,9 @@ class InputState {
     enum Kind : std::uint8_t { Key, TouchKey } kind;
     int code;
     bool down;
+    int raw = keys::None;  // the device's own code of a key event, before the map
   };
+  int mapped(int physical) const;
   // Per-key flags.
   enum : std::uint8_t {
     HeldDevice = 1, HeldTouch = 2,
@@ -99,6 +138,10 @@ class InputState {
   PointerPosition pointer_, lastFramePointer_, delta_;
   float mouseAxisScale_ = 0.1f;
   std::map<std::string, float, std::less<>> axisOverride_;
+  std::map<int, int> keyMap_;
+  std::map<int, std::string> padNames_;
+  int rawPressed_ = keys::None;
+  InputDevice lastDevice_ = InputDevice::Unknown;
   mutable std::set<std::string, std::less<>> unknownAxesLogged_;
 };
 

@@ -36,6 +36,10 @@ void Collider::onDisable() {
   if (system_) system_->colliderOff(*this, true);
 }
 
+void Collider::transformMoved(Transform&) {
+  if (system_) system_->colliderMoved(*this);
+}
+
 void Collider::changed() {
   if (!system_) return;
   PhysicsSystem* s = system_;

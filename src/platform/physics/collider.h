@@ -18,14 +18,15 @@ template <class T> class TypeBuilder;
 class RigidBody;
 class PhysicsSystem;
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
  public:
   Collider();
   bool trigger = false;
   Vec3 center{};  // offset in the object's own space
-  // Level geometry that never moves: a static collider with this flag is not
-  // checked for moves every step (with ~1,000 of them that check costs as
-  // much as the simulation). Moving its object has no effect until changed().
+  // Level geometry that never moves: a static collider with this flag does
+  // not follow its object (moving the object has no effect until changed()).
+  // Without it a static collider follows every move its transform reports,
+  // and one that stays still costs nothing per step either way.
   bool fixed = false;
 
   ~Collider() override;
@@ -46,6 +47,7 @@ class Collider : public Component {
  private:
   friend class PhysicsSystem;
   friend class RigidBody;
+  void transformMoved(Transform& watched) override;
   PhysicsSystem* system_ = nullptr;
   RigidBody* body_ = nullptr;             // when part of a body
   int childIndex_ = -1;                   // its child in the body's compound shape
@@ -54,6 +56,8 @@ class Collider : public Component {
   physics::ObjectInfo info_;
   physics::Pose localPose_;               // relative to the body
   bool attached_ = false;
+  bool watching_ = false;  // a static collider that follows its transform
+  bool moved_ = false;     // waiting in the system's list of moved colliders
 };
 
 class BoxCollider : public Collider {

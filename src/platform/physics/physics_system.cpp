@@ -118,6 +118,7 @@ void PhysicsSystem::bodyOff(RigidBody& b, bool callbacks) {
 // ---- building ---------------------------------------------------------------
 
 void PhysicsSystem::sync() {
+  if (!moved_.empty()) applyMoves();
   if (pendingBodies_.empty() && pendingColliders_.empty()) return;
   auto bodies = std::move(pendingBodies_);
   pendingBodies_.clear();
@@ -167,7 +168,10 @@ void PhysicsSystem::attach(Collider& c) {
   } else {
     c.own_ = c.trigger ? world_->addTrigger(c.shape_.get(), world, false, &c.info_)
                        : world_->addStaticSolid(c.shape_.get(), world, &c.info_);
-    if (!c.fixed) statics_.push_back({&c.transform(), c.transform().version(), &c});
+    if (!c.fixed) {
+      c.transform().watch(&c);
+      c.watching_ = true;
+    }
   }
   c.body_ = body;
   c.attached_ = true;
@@ -190,9 +194,14 @@ void PhysicsSystem::detach(Collider& c) {
       // The compound still points at this shape: rebuild it before the shape goes.
       if (b->body_) rebuildCompound(*b);
     }
-  } else {
-    auto it = std::find_if(statics_.begin(), statics_.end(), [&c](const StaticEntry& e) { return e.collider == &c; });
-    if (it != statics_.end()) statics_.erase(it);
+  }
+  if (c.watching_) {
+    c.transform().unwatch(&c);
+    c.watching_ = false;
+  }
+  if (c.moved_) {
+    eraseOne(moved_, &c);
+    c.moved_ = false;
   }
   c.shape_.reset();
   c.body_ = nullptr;
@@ -210,7 +219,8 @@ void PhysicsSystem::buildBody(RigidBody& b) {
   b.body_->setCollisionFlags(b.body_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   b.applied_ = {};
   b.applied_.kinematic = b.isKinematic;
-  b.seenVersion_ = t.version();
+  b.transform().watch(&b);
+  b.movedByGame_ = false;
   bodies_.push_back(&b);
   applyBodySettings(b);
   // Colliders already placed below this body (as static ones, or on a body
@@ -223,6 +233,7 @@ void PhysicsSystem::buildBody(RigidBody& b) {
 }
 
 void PhysicsSystem::dropBody(RigidBody& b) {
+  if (b.body_) b.transform().unwatch(&b);
   eraseOne(bodies_, &b);
   eraseOne(compoundsToRebuild_, &b);
   if (b.body_) world_->remove(b.body_);
@@ -317,35 +328,35 @@ void PhysicsSystem::pushTransforms() {
     Transform& t = b->transform();
     if (b->hasTarget_) {
       rb->setWorldTransform(toBt(b->target_));
-    } else if (t.version() != b->seenVersion_) {
+    } else if (b->movedByGame_) {
       // Moved by game code: the body follows.
+      ++poseChecks_;
       btTransform xf(toBt(t.rotation()), toBt(t.position()));
       rb->setWorldTransform(xf);
       if (!b->isKinematic) rb->setInterpolationWorldTransform(xf);
       rb->activate(true);
-      b->seenVersion_ = t.version();
+      b->movedByGame_ = false;
     }
     if (!b->triggers_.empty()) {
       btTransform base = rb->getWorldTransform();
       for (Collider* c : b->triggers_) c->own_->setWorldTransform(base * toBt(c->localPose_));
     }
   }
-  const std::size_t n = statics_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    // The transforms are spread over the heap: ask for the ones a few
-    // entries ahead while this one is read.
-    if (i + 8 < n) {
-      const char* ahead = reinterpret_cast<const char*>(statics_[i + 8].transform);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-    }
-    StaticEntry& e = statics_[i];
-    unsigned long long v = e.transform->version();
-    if (v != e.seen) {
-      world_->moveStatic(e.collider->own_, worldPoseOf(*e.collider));
-      e.seen = v;
-    }
+}
+
+void PhysicsSystem::colliderMoved(Collider& c) {
+  if (c.moved_ || !c.attached_ || !c.own_ || c.body_) return;
+  c.moved_ = true;
+  moved_.push_back(&c);
+}
+
+void PhysicsSystem::applyMoves() {
+  for (Collider* c : moved_) {
+    c->moved_ = false;
+    ++poseChecks_;
+    world_->moveStatic(c->own_, worldPoseOf(*c));
   }
+  moved_.clear();
 }
 
 void PhysicsSystem::pullTransforms() {
@@ -361,7 +372,7 @@ void PhysicsSystem::pullTransforms() {
       const btTransform& xf = rb->getWorldTransform();
       t.setPositionAndRotation(fromBt(xf.getOrigin()), fromBt(xf.getRotation()));
     }
-    b->seenVersion_ = t.version();
+    b->movedByGame_ = false;
   }
 }
 

@@ -56,12 +56,20 @@ class PhysicsSystem : public System {
   physics::PhysicsWorld& world() { return *world_; }
   Engine& engine() { return engine_; }
   std::size_t touchingPairs() const { return pairs_.size(); }
+  // Static colliders moved since the world last took their poses (empty
+  // while nothing moves), and how many collider poses have been taken from
+  // transforms in all: one per static collider whose transform reported a
+  // move, and one per step in which game code moved a body; none for
+  // colliders that stay, nor for bodies the simulation itself moves.
+  std::size_t pendingMoves() const { return moved_.size(); }
+  std::size_t poseChecks() const { return poseChecks_; }
 
   // Used by the components.
   void colliderOn(Collider& c);
   void colliderOff(Collider& c, bool callbacks);
   void bodyOn(RigidBody& b);
   void bodyOff(RigidBody& b, bool callbacks);
+  void colliderMoved(Collider& c);
 
  private:
   struct Pair {
@@ -81,6 +89,7 @@ class PhysicsSystem : public System {
   void dropBody(RigidBody& b);
   void rebuildCompound(RigidBody& b);
   void applyBodySettings(RigidBody& b);
+  void applyMoves();
   void pushTransforms();
   void pullTransforms();
   void leavePairs(Collider& c, bool callbacks);
@@ -92,14 +101,11 @@ class PhysicsSystem : public System {
   std::vector<Ref<Collider>> pendingColliders_;
   std::vector<Ref<RigidBody>> pendingBodies_;
   std::vector<RigidBody*> bodies_;
-  // Static colliders and triggers, polled every step for moves made by game
-  // code; kept compact because the poll walks all of them.
-  struct StaticEntry {
-    const Transform* transform;
-    unsigned long long seen;
-    Collider* collider;
-  };
-  std::vector<StaticEntry> statics_;
+  // Static colliders and triggers whose transforms reported a move since the
+  // world last took their poses: only these are refreshed, so a level that
+  // stands still costs nothing here however many colliders it has.
+  std::vector<Collider*> moved_;
+  std::size_t poseChecks_ = 0;
   std::unordered_set<Collider*> colliders_;
   std::unordered_set<Pair, PairHash> pairs_;
   std::vector<physics::TouchingPair> touching_;

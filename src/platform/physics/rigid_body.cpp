@@ -113,7 +113,7 @@ void RigidBody::teleport(Vec3 position, Quat rotation) {
   if (!isKinematic) body_->setInterpolationWorldTransform(xf);
   body_->activate(true);
   system_->world().bullet().updateSingleAabb(body_);
-  seenVersion_ = transform().version();
+  movedByGame_ = false;
   hasTarget_ = false;
 }
 

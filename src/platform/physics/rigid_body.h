@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"  // TransformWatcher
 #include "platform/core/math.h"
 #include "platform/physics/physics_types.h"
 
@@ -30,7 +31,7 @@ constexpr int kRotationX = 8, kRotationY = 16, kRotationZ = 32;
 constexpr int kPosition = 7, kRotation = 56;
 }  // namespace freeze
 
-class RigidBody : public Component {
+class RigidBody : public Component, private TransformWatcher {
  public:
   float mass = 1;
   float drag = 0;           // linear damping, 0..1
@@ -82,6 +83,9 @@ class RigidBody : public Component {
  private:
   friend class PhysicsSystem;
   friend class Collider;
+  // A move of the transform (or an ancestor) by game code, reported by the
+  // transform; the system clears it after its own writes.
+  void transformMoved(Transform&) override { movedByGame_ = true; }
   struct Applied {
     float mass = -1, drag = -1, angularDrag = -1, friction = -1, bounciness = -1;
     bool useGravity = true, kinematic = false;
@@ -95,7 +99,7 @@ class RigidBody : public Component {
   std::vector<Collider*> triggers_;  // triggers that follow this body
   physics::ObjectInfo info_;
   Applied applied_;
-  unsigned long long seenVersion_ = 0;
+  bool movedByGame_ = false;
   bool hasTarget_ = false;
   physics::Pose target_;
 };

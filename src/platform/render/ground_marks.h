@@ -22,7 +22,7 @@ class GroundMarks : public Component {
   int maxSegments = 800;       // at full particle density; fewer at lower quality levels
   float lift = 0.03f;          // metres above the surface, so marks do not flicker into it
   float spacing = 0.3f;        // metres between two points of a strip
-  Color color{0.06f, 0.06f, 0.07f, 0.8f};
+  Color color{0.05f, 0.05f, 0.06f, 0.9f};
 
   // Lays a point of strip `strip` on a surface at `point` with `normal`;
   // `across` is the strip's sideways direction; `strength` (0..1) how dark

@@ -141,8 +141,11 @@ CarTuning CarTuning::fourWheels(float halfTrack, float height, float halfBase, f
 }
 
 RaycastCar::RaycastCar(physics::PhysicsWorld& world, btRigidBody* chassis, const CarTuning& tuning)
+    : RaycastCar(world.bullet(), chassis, tuning) {}
+
+RaycastCar::RaycastCar(btDynamicsWorld& world, btRigidBody* chassis, const CarTuning& tuning)
     : world_(world), chassis_(chassis), tuning_(tuning) {
-  raycaster_ = std::make_unique<WheelRaycaster>(world.bullet(), chassis);
+  raycaster_ = std::make_unique<WheelRaycaster>(world, chassis);
   btRaycastVehicle::btVehicleTuning bt;
   bt.m_suspensionStiffness = tuning.suspensionStiffness;
   bt.m_suspensionCompression = tuning.compressionDamping;
@@ -288,7 +291,7 @@ void RaycastCar::teleport(const physics::Pose& pose) {
   chassis_->setInterpolationAngularVelocity({0, 0, 0});
   chassis_->clearForces();
   chassis_->activate(true);
-  world_.bullet().updateSingleAabb(chassis_);
+  world_.updateSingleAabb(chassis_);
   resetSuspension();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/vehicle/wheel_contact.h"
 
+class btDynamicsWorld;
 class btRaycastVehicle;
 class btVehicleRaycaster;
 
@@ -60,6 +61,9 @@ struct DriveInput {
 class RaycastCar {
  public:
   RaycastCar(physics::PhysicsWorld& world, btRigidBody* chassis, const CarTuning& tuning);
+  // The same car in a Bullet world of the caller's own (its wheel rays use
+  // the broad-phase groups of physics::group).
+  RaycastCar(btDynamicsWorld& world, btRigidBody* chassis, const CarTuning& tuning);
   ~RaycastCar();
   RaycastCar(const RaycastCar&) = delete;
   RaycastCar& operator=(const RaycastCar&) = delete;
@@ -92,7 +96,7 @@ class RaycastCar {
   btRigidBody& chassis() { return *chassis_; }
 
  private:
-  physics::PhysicsWorld& world_;
+  btDynamicsWorld& world_;
   btRigidBody* chassis_;
   CarTuning tuning_;
   std::unique_ptr<btVehicleRaycaster> raycaster_;

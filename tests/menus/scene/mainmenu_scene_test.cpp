@@ -23,6 +23,8 @@
 #include "platform/ui/click.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
+#include "platform/input/key_codes.h"
 #include "play/level_win_handler.h"
 #include "play/registries.h"
 #include "profile/player_prefs_handler.h"
@@ -409,6 +411,71 @@ TEST_F(MainMenuScene, SettingsSliderStoresTheVolumeAndTheMasterVolumeFollows) {
   click("Canvas/Settings/Card/Back");
   click("Canvas/MainMenu/Card/Settings");
   EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "reopening shows the stored volume";
+}
+
+TEST_F(MainMenuScene, SettingsRebindKeysSwapThemRefuseKeptKeysAndEscapeOnlyCancelsTheWait) {
+  openMenu();
+  sl::ui::UiSystem ui{engine()};  // for Escape, the UI's back
+  engine().addSystem(&ui);
+  click("Canvas/MainMenu/Card/Settings");
+  const std::string card = "Canvas/Settings/Card/", prompt = "Canvas/Settings/KeyPrompt";
+  auto keys = [&] {
+    std::string all;
+    for (const char* row : {"SteerLeft", "SteerRight", "Gas", "Reverse", "Brake", "Nitro", "FlipBack"})
+      all += text(card + "Key" + row + "/Caption") + " ";
+    return all;
+  };
+  auto press = [&](int code) {
+    sl::Input::state().keyDown(code);
+    frame();
+    sl::Input::state().keyUp(code);
+    frame();
+  };
+  const int m = sl::keys::letter('m');
+  EXPECT_EQ(keys(), "A D W S SPACE N R ");
+
+  click(card + "KeyGas");
+  EXPECT_TRUE(shown(prompt));
+  EXPECT_EQ(text(prompt + "/Card/Action"), "PRESS A KEY FOR GAS");
+  press(m);
+  EXPECT_FALSE(shown(prompt));
+  EXPECT_EQ(keys(), "A D M S SPACE N R ");
+  EXPECT_EQ(sl::Prefs::getInt("KeyGas", 0), m);
+  EXPECT_EQ(text(card + "KeysStatus"), "GAS: M");
+
+  // Another action's key: the two swap.
+  click(card + "KeyNitro");
+  press(m);
+  EXPECT_EQ(keys(), "A D N S SPACE M R ");
+  EXPECT_EQ(sl::Prefs::getInt("KeyGas", 0), sl::keys::N);
+
+  // A key with a job of its own is refused and the wait goes on; Escape ends
+  // the wait and leaves the settings up.
+  click(card + "KeyBrake");
+  press(sl::keys::UpArrow);
+  EXPECT_TRUE(shown(prompt));
+  EXPECT_EQ(text(card + "KeysStatus"), "UP always drives");
+  EXPECT_EQ(text(prompt + "/Card/Hint"), "UP always drives; ESC cancels");
+  ui.setPointer({{}, true});
+  frame();
+  EXPECT_FALSE(shown(prompt));
+  EXPECT_TRUE(shown("Canvas/Settings"));
+  EXPECT_EQ(keys(), "A D N S SPACE M R ");
+
+  // The touch buttons' choice is stored; the defaults come back whole.
+  click(card + "TouchNever");
+  EXPECT_EQ(sl::Prefs::getInt("TouchControls", -1), 2);
+  click(card + "ResetKeys");
+  EXPECT_EQ(keys(), "A D W S SPACE N R ");
+
+  // A broken stored key shows (and drives as) its default, with a log line.
+  sl::Prefs::setInt("KeyReverse", 9999);
+  click(card + "Back");
+  sl::Log::clear();
+  click("Canvas/MainMenu/Card/Settings");
+  EXPECT_EQ(keys(), "A D W S SPACE N R ");
+  EXPECT_EQ(errorsSince(0).size(), 1u) << ::testing::PrintToString(errorsSince(0));
+  engine().removeSystem(&ui);
 }
 
 TEST_F(MainMenuScene, LevelButtonsShowLocksStarsAndBestTimesAndModeCardsTheirStars) {

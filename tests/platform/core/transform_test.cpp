@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "probe.h"
@@ -75,6 +77,60 @@ TEST(Transforms, ActiveInHierarchyFollowsAncestors) {
   EXPECT_EQ(engine.findWithTag("Player"), c);
   a->setActive(false);
   EXPECT_EQ(engine.findWithTag("Player"), nullptr);
+}
+
+// Counts the notices per watched transform.
+struct MoveCounter : TransformWatcher {
+  std::map<const Transform*, int> told;
+  void transformMoved(Transform& t) override { ++told[&t]; }
+  int of(Object* o) { return told[&o->transform()]; }
+};
+
+TEST(Transforms, WatchersHearOwnAndAncestorMovesOnlyWhileWatching) {
+  Engine engine;
+  Object* root = engine.createObject("Root");
+  Object* mid = engine.createObject("Mid", root);
+  Object* leaf = engine.createObject("Leaf", mid);
+  Object* other = engine.createObject("Other");
+  Object* otherChild = engine.createObject("OtherChild", other);
+  MoveCounter w;
+  leaf->transform().watch(&w);
+  leaf->transform().watch(&w);  // once is enough
+
+  leaf->transform().setLocalPosition({1, 0, 0});
+  root->transform().setLocalScale({2, 2, 2});
+  mid->transform().setRotation(Quat::euler(0, 90, 0));
+  EXPECT_EQ(w.of(leaf), 3) << "its own move and two ancestors' moves";
+  other->transform().setPosition({5, 0, 0});
+  otherChild->transform().setPosition({6, 0, 0});
+  EXPECT_EQ(w.of(leaf), 3) << "moves outside its line of ancestors";
+
+  // Moved under another parent: told of the move itself, then of the new
+  // parent's moves and no longer of the old one's.
+  leaf->setParent(other, true);
+  int afterMove = w.of(leaf);
+  EXPECT_GE(afterMove, 4);
+  root->transform().setPosition({0, 1, 0});
+  mid->transform().setPosition({0, 2, 0});
+  EXPECT_EQ(w.of(leaf), afterMove);
+  other->transform().setPosition({0, 3, 0});
+  EXPECT_EQ(w.of(leaf), afterMove + 1);
+
+  leaf->transform().unwatch(&w);
+  EXPECT_FALSE(leaf->transform().watched());
+  other->transform().setPosition({0, 4, 0});
+  leaf->transform().setPosition({0, 5, 0});
+  EXPECT_EQ(w.of(leaf), afterMove + 1);
+
+  // A parent watched as well as its child: each is told of its own.
+  MoveCounter both;
+  other->transform().watch(&both);
+  leaf->transform().watch(&both);
+  other->transform().setPosition({0, 6, 0});
+  EXPECT_EQ(both.of(other), 1);
+  EXPECT_EQ(both.of(leaf), 1);
+  other->transform().unwatch(&both);
+  leaf->transform().unwatch(&both);
 }
 
 }  // namespace

@@ -145,3 +145,58 @@ TEST(InputState, BadCodesAndAxisNamesAreLoggedNotFatal) {
   EXPECT_FLOAT_EQ(in.axis("Jump"), 0);
   EXPECT_EQ(sl::Log::count("input: no axis named \"Jump\""), 1u);
 }
+
+// A rebound key gives the code the map names; a key mapped to None gives
+// nothing; the keyboard's own code stays readable for a settings screen.
+TEST(InputState, KeyMapRenamesKeysAndLetsGoOfHeldOnesWhenItChanges) {
+  InputState in;
+  const int m = keys::letter('m');
+  in.keyDown(keys::W);
+  in.beginFrame();
+  ASSERT_TRUE(in.key(keys::W));
+  // Changing the map lets go of the held W at the next frame.
+  in.setKeyMap({{m, keys::W}, {keys::W, keys::None}, {9999, keys::W}});
+  EXPECT_EQ(in.keyMap().size(), 2u) << "the bad entry is dropped";
+  in.beginFrame();
+  EXPECT_FALSE(in.key(keys::W));
+  EXPECT_TRUE(in.keyReleased(keys::W));
+  in.keyUp(keys::W);  // its real release changes nothing more
+
+  struct Case { const char* what; int pressed; int heldCode; } cases[] = {
+      {"the rebound key gives the action's code", m, keys::W},
+      {"the old key gives nothing", keys::W, keys::None},
+      {"other keys are themselves", keys::S, keys::S},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    in.keyDown(c.pressed);
+    in.beginFrame();
+    EXPECT_EQ(in.rawKeyPressed(), c.pressed);
+    EXPECT_EQ(in.key(keys::W), c.heldCode == keys::W);
+    EXPECT_EQ(in.key(keys::S), c.heldCode == keys::S);
+    EXPECT_FALSE(in.key(m));
+    EXPECT_EQ(in.axis("Vertical"), c.heldCode == keys::W ? 1.0f : c.heldCode == keys::S ? -1.0f : 0.0f);
+    in.keyUp(c.pressed);
+    in.beginFrame();
+    EXPECT_FALSE(in.key(keys::W));
+    EXPECT_EQ(in.rawKeyPressed(), keys::None) << "only in the frame it went down";
+  }
+  // The same map again (a level starting anew) keeps a held key held.
+  in.keyDown(m);
+  in.beginFrame();
+  in.setKeyMap({{m, keys::W}, {keys::W, keys::None}});
+  in.beginFrame();
+  EXPECT_TRUE(in.key(keys::W));
+  in.keyUp(m);
+  in.beginFrame();
+  // A tap goes through the map too; a gamepad's key does not.
+  in.tapKey(m);
+  in.keyDown(keys::S, false);
+  in.beginFrame();
+  EXPECT_TRUE(in.key(keys::W));
+  EXPECT_EQ(in.rawKeyPressed(), m);
+  in.beginFrame();
+  EXPECT_FALSE(in.key(keys::W));
+  in.reset();
+  EXPECT_TRUE(in.keyMap().empty());
+}

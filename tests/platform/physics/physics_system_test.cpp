@@ -298,6 +298,7 @@ TEST_F(PhysicsScene, StaticColliderFollowsItsObjectUnlessFixed) {
     wall->getComponent<BoxCollider>()->fixed = fixed;
     ASSERT_TRUE(raycast({0, 5, 0}, {0, -1, 0}, 10)) << fixed;
     wall->transform().setPosition({10, 0, 0});
+    EXPECT_EQ(physics.pendingMoves(), fixed ? 0u : 1u) << fixed;
     steps(1);
     EXPECT_EQ(raycast({10, 5, 0}, {0, -1, 0}, 10), !fixed) << fixed;
     EXPECT_EQ(raycast({0, 5, 0}, {0, -1, 0}, 10), fixed) << fixed;
@@ -306,6 +307,113 @@ TEST_F(PhysicsScene, StaticColliderFollowsItsObjectUnlessFixed) {
     EXPECT_TRUE(raycast({10, 5, 0}, {0, -1, 0}, 10)) << fixed;
     engine.destroyImmediate(wall);
   }
+}
+
+TEST_F(PhysicsScene, MovesAreTakenFromTransformNoticesAndStillCollidersCostNothing) {
+  // A level that stands still: once its colliders are in, no step looks at
+  // any of their poses.
+  for (int i = 0; i < 200; ++i) box("Block" + std::to_string(i), {3.0f * i, 0, 50}, {1, 1, 1}, false);
+  Object* wall = box("Wall", {0, 0, 0}, {1, 1, 1}, false);
+  steps(20);
+  EXPECT_EQ(physics.pendingMoves(), 0u);
+  EXPECT_EQ(physics.poseChecks(), 0u);
+
+  // A move is noted at once (two changes, one entry); the next ray cast or
+  // step takes the new pose, and later steps look at nothing again.
+  wall->transform().setPosition({-10, 0, 0});
+  wall->transform().rotate({0, 45, 0});
+  EXPECT_EQ(physics.pendingMoves(), 1u);
+  EXPECT_TRUE(raycast({-10, 5, 0}, {0, -1, 0}, 10));
+  EXPECT_FALSE(raycast({0, 5, 0}, {0, -1, 0}, 10));
+  EXPECT_EQ(physics.pendingMoves(), 0u);
+  steps(20);
+  EXPECT_EQ(physics.poseChecks(), 1u);
+
+  // Colliders under a parent follow its moves; a child moved to another
+  // parent follows the new one and no longer the old one.
+  Object* rack = engine.createObject("Rack");
+  Object* shelf = engine.createObject("Shelf");
+  for (int i = 0; i < 3; ++i) {
+    Object* slot = engine.createObject("Slot" + std::to_string(i), rack);
+    slot->transform().setLocalPosition({4.0f * i, 0, 0});
+    slot->addComponent<BoxCollider>();
+  }
+  steps(1);
+  const std::size_t before = physics.poseChecks();
+  rack->transform().setPosition({0, 0, -30});
+  EXPECT_EQ(physics.pendingMoves(), 3u);
+  steps(1);
+  EXPECT_EQ(physics.poseChecks(), before + 3);
+  EXPECT_TRUE(raycast({8, 5, -30}, {0, -1, 0}, 10));
+  EXPECT_FALSE(raycast({8, 5, 0}, {0, -1, 0}, 10));
+  rack->find("Slot2")->setParent(shelf, true);
+  steps(1);
+  rack->transform().setPosition({0, 0, -40});
+  EXPECT_EQ(physics.pendingMoves(), 2u);
+  shelf->transform().setPosition({0, 0, 20});
+  EXPECT_EQ(physics.pendingMoves(), 3u);
+  steps(1);
+  EXPECT_TRUE(raycast({8, 5, -10}, {0, -1, 0}, 10)) << "the adopted slot moved with its new parent";
+
+  // A static trigger moved onto a kinematic body reports it; the body, moved
+  // by its transform, is found at its new place too.
+  Object* cart = engine.createObject("Cart");
+  cart->transform().setPosition({0, 0, -60});
+  cart->addComponent<RigidBody>()->isKinematic = true;
+  cart->addComponent<BoxCollider>();
+  auto* log = cart->addComponent<TriggerLog>();
+  Object* zone = box("Zone", {0, 0, -80}, {2, 2, 2}, true, "Zone");
+  steps(2);
+  EXPECT_EQ(log->entered["Zone"], 0);
+  zone->transform().setPosition({0, 0, -60});
+  steps(1);
+  EXPECT_EQ(log->entered["Zone"], 1);
+  cart->transform().setPosition({0, 0, -70});
+  steps(1);
+  EXPECT_TRUE(raycast({0, 5, -70}, {0, -1, 0}, 10));
+  EXPECT_EQ(log->left["Zone"], 1);
+
+  // A collider that goes while its move waits leaves the list with it.
+  wall->transform().setPosition({-20, 0, 0});
+  EXPECT_EQ(physics.pendingMoves(), 1u);
+  engine.destroyImmediate(wall);
+  EXPECT_EQ(physics.pendingMoves(), 0u);
+  steps(1);
+  EXPECT_FALSE(raycast({-20, 5, 0}, {0, -1, 0}, 10));
+}
+
+TEST_F(PhysicsScene, BodiesTakeTheirTransformOnlyWhenGameCodeMovesIt) {
+  ground();
+  Object* crate = box("Crate", {0, 4, 0}, {1, 1, 1}, false);
+  crate->addComponent<RigidBody>();
+  // A kinematic pod under a plain object: moving the parent moves the pod.
+  Object* rig = engine.createObject("Rig");
+  Object* pod = box("Pod", {0, 0, 0}, {1, 1, 1}, false);
+  pod->setParent(rig, false);
+  pod->transform().setLocalPosition({10, 0.5f, 0});
+  pod->addComponent<RigidBody>()->isKinematic = true;
+  steps(1);
+  const std::size_t before = physics.poseChecks();
+
+  // The crate falls and the pod stands: the simulation's own writes to the
+  // crate's transform are not taken for moves, and nothing reads a pose.
+  steps(30);
+  EXPECT_LT(crate->transform().position().y, 3.5f);
+  EXPECT_EQ(physics.poseChecks(), before);
+
+  // A move by game code is taken once, on the next step, and the body is there.
+  crate->transform().setPosition({-10, 6, 0});
+  steps(1);
+  EXPECT_EQ(physics.poseChecks(), before + 1);
+  EXPECT_NEAR(crate->transform().position().x, -10.0f, 1e-3f);
+  EXPECT_TRUE(raycast({-10, 8, 0}, {0, -1, 0}, 3));
+  rig->transform().setPosition({0, 0, 20});
+  steps(1);
+  EXPECT_EQ(physics.poseChecks(), before + 2);
+  EXPECT_TRUE(raycast({10, 5, 20}, {0, -1, 0}, 10)) << "the pod followed its parent";
+  EXPECT_FALSE(raycast({10, 5, 0}, {0, -1, 0}, 4.4f));
+  steps(10);
+  EXPECT_EQ(physics.poseChecks(), before + 2);
 }
 
 TEST_F(PhysicsScene, BadShapeIsReportedAndLeavesTheRestWorking) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -194,6 +195,47 @@ TEST_F(OffscreenRender, ScreenshotRoundTripsThroughPng) {
   ASSERT_EQ(back.height, 120);
   EXPECT_EQ(back.pixel(3, 3), grab().pixel(3, 3));
   EXPECT_FALSE(context_->screenshot("/nonexistent-dir/x.png"));
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+// The lit pixels' extent across and down the picture.
+std::pair<int, int> litExtent(const Image& img) {
+  int x0 = img.width, x1 = -1, y0 = img.height, y1 = -1;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.pixel(x, y).r > 80) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  return {x1 - x0 + 1, y1 - y0 + 1};
+}
+
+TEST_F(OffscreenRender, AStreakIsDrawnLongAlongItsMotionAndThinAcrossIt) {
+  CameraView cam = lookingForward({0, 0, -10});
+  cam.clear = CameraView::Clear::Color;
+  cam.clearColor = {0, 0, 0, 1};
+  auto draw = [&](Vec3 stretch) {
+    renderer_->beginFrame(*context_);
+    BillboardBatch batch;
+    batch.blend = BlendMode::Additive;
+    Billboard b;
+    b.size = 0.6f;
+    b.stretch = stretch;
+    batch.billboards.push_back(b);
+    renderer_->renderView(cam, Environment{}, {}, {batch});
+    return litExtent(grab());
+  };
+  const auto [dotW, dotH] = draw({});
+  const auto [wideW, wideH] = draw({6, 0, 0});
+  const auto [tallW, tallH] = draw({0, 6, 0});
+  const auto [awayW, awayH] = draw({0, 0, 6});
+  EXPECT_NEAR(dotW, dotH, 2) << "a dot is round";
+  EXPECT_GT(wideW, 4 * wideH) << "a streak along x";
+  EXPECT_NEAR(wideH, dotH, 3) << "as thin as the dot";
+  EXPECT_GT(tallH, 4 * tallW) << "a streak along y";
+  EXPECT_LT(awayW, 2 * dotW) << "moving straight away it stays a short blob";
 }
 
 }  // namespace

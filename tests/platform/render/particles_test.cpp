@@ -73,3 +73,36 @@ TEST(ParticleSim, ParticlesLeaveAlongTheEmittersForward) {
 
 }  // namespace
 }  // namespace sl
+
+namespace sl {
+namespace {
+
+TEST(ParticleSim, BurstsOnDemandInheritMotionAndStreak) {
+  ParticleSettings s;
+  s.rate = 0;
+  s.spread = 0;
+  s.speed = 2;
+  s.lifetime = 5;
+  s.stretch = 0.1f;
+  s.inheritVelocity = 0.5f;
+  ParticleSim p(s);
+  p.emitNow(40, {}, Quat::identity(), 0.25f);
+  EXPECT_EQ(p.count(), 10u) << "thinned by the density, without playing";
+  EXPECT_FALSE(p.isEmitting());
+  p.stop(true);
+  // An emitter moving at 20 m/s along x: its particles keep half of that.
+  p.step(0.1f, {0, 0, 0}, Quat::identity());
+  p.step(0.1f, {2, 0, 0}, Quat::identity());
+  p.emitNow(1, {2, 0, 0}, Quat::identity());
+  p.step(0.1f, {4, 0, 0}, Quat::identity());
+  std::vector<Billboard> out;
+  p.appendBillboards(out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NEAR(out[0].position.x, 3.0f, 1e-3f) << "10 m/s of the emitter's 20 for 0.1 s";
+  EXPECT_NEAR(out[0].position.z, 0.2f, 1e-3f) << "and its own 2 m/s forward";
+  EXPECT_NEAR(out[0].stretch.x, 1.0f, 1e-3f) << "a streak of velocity x 0.1 s";
+  EXPECT_NEAR(out[0].stretch.z, 0.2f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace sl

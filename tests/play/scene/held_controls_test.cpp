@@ -56,12 +56,12 @@ TEST_F(HeldControls, HoldingTheGasButtonDrivesThePlayerForward) {
   auto* model = controls->getComponent<sl::vehicle::DrivingControls>();
   ASSERT_NE(model, nullptr);
   const float idle = forwardTravel(1.0);
-  fingers({{1, middleOf("DrivingCanvas/Controls/Gas"), true}});
+  fingers({{1, middleOf("DrivingCanvas/Controls/Pad/Gas"), true}});
   const float driven = forwardTravel(2.0);
   EXPECT_TRUE(model->gas);
   EXPECT_GT(driven, 3.0f) << "idle travel " << idle;
   EXPECT_GT(driven, idle + 3.0f);
-  fingers({{1, middleOf("DrivingCanvas/Controls/Gas"), false}});
+  fingers({{1, middleOf("DrivingCanvas/Controls/Pad/Gas"), false}});
   engine.runFrames(1);
   EXPECT_FALSE(model->gas) << "lifting the finger lets go of the gas";
 }
@@ -75,7 +75,7 @@ TEST_F(HeldControls, TheNitroButtonHoldsTheNitroKeyWhileHeld) {
   auto* model = controls->getComponent<sl::vehicle::DrivingControls>();
 
   // Gas with one finger, nitro with another.
-  fingers({{1, middleOf("DrivingCanvas/Controls/Gas"), true}, {2, middleOf(nos), true}});
+  fingers({{1, middleOf("DrivingCanvas/Controls/Pad/Gas"), true}, {2, middleOf(nos), true}});
   engine.runFrames(3);
   EXPECT_TRUE(sl::Input::touchKey(sl::keys::N));
   EXPECT_TRUE(isNosAvailable());
@@ -83,7 +83,7 @@ TEST_F(HeldControls, TheNitroButtonHoldsTheNitroKeyWhileHeld) {
   engine.runFrames(20);
   EXPECT_TRUE(sl::Input::touchKey(sl::keys::N)) << "still held";
 
-  fingers({{1, middleOf("DrivingCanvas/Controls/Gas"), true}, {2, middleOf(nos), false}});
+  fingers({{1, middleOf("DrivingCanvas/Controls/Pad/Gas"), true}, {2, middleOf(nos), false}});
   engine.runFrames(2);
   EXPECT_FALSE(sl::Input::touchKey(sl::keys::N));
   EXPECT_FALSE(isNosAvailable());
