@@ -22,6 +22,13 @@ MIN_FONT = 18
 # Length of one band of a ramp's yellow and black slope, in metres.
 RAMP_BAND = 1.5
 
+# The texture scale of the yellow and black stripes picture painted on
+# boxes (warning stripes, zebras, striped walls): a box's texture
+# coordinates run in metres, so this lays the picture once every 2 m on
+# every face whatever the box's size, its bands unstretched and as wide on
+# a lane line as on an arena wall.
+STRIPES_UV = [0.5, 0.5]
+
 
 def picture(name):
     """A picture file under content/textures/ by its name ("road")."""

@@ -17,7 +17,7 @@ the ground it rests on. Speeds are in metres per second.
 import math
 import random
 
-from content_common import ref
+from content_common import STRIPES_UV, ref
 
 G = 9.81
 MAX_CHECKPOINT_GAP = 200  # metres of course between two checkpoints, at most
@@ -313,7 +313,7 @@ class Course:
         width = self.width if width is None else width
         p = self.along(d, up=0.02)
         self.add(self.h.obj(self.name("Warning"), pos=p, rot=[0, self.yaw, 0], comps=[
-            self.h.mesh("box", [width - 2 * RAIL_W, 0.04, depth], texture="stripes", scale_uv=[width / 4, 0.5])]))
+            self.h.mesh("box", [width - 2 * RAIL_W, 0.04, depth], texture="stripes", scale_uv=STRIPES_UV)]))
 
     def narrow(self, width, length, speed=None, coins=0):
         """The deck narrows to `width` for `length` metres, behind a striped
@@ -337,7 +337,7 @@ class Course:
             p = self.along(0.25 if facing_back else -0.25, side * (narrow / 2 + part / 2), RAIL_H / 2)
             self.add(self.h.obj(self.name("Barrier"), pos=p, rot=[0, self.yaw, 0], comps=[
                 self.box([part, RAIL_H, 0.5]), self.h.mesh("box", [part, RAIL_H, 0.5], texture="stripes",
-                                                          scale_uv=[part / 2, 0.5])]))
+                                                          scale_uv=STRIPES_UV)]))
 
     def end_wall(self, d=0.0):
         """A striped wall across the whole deck, `d` metres from the end of
@@ -345,7 +345,7 @@ class Course:
         p = self.along(d + (0.25 if d < 0 else -0.25), up=RAIL_H * 0.75)
         self.add(self.h.obj(self.name("EndWall"), pos=p, rot=[0, self.yaw, 0], comps=[
             self.box([self.width, RAIL_H * 1.5, 0.5]),
-            self.h.mesh("box", [self.width, RAIL_H * 1.5, 0.5], texture="stripes", scale_uv=[self.width / 2, 0.6])]))
+            self.h.mesh("box", [self.width, RAIL_H * 1.5, 0.5], texture="stripes", scale_uv=STRIPES_UV)]))
 
     def boost_pad(self, push=8.0, top=40.0, speed=None):
         """A pad on the deck that pushes the player's vehicle forward."""
@@ -373,13 +373,13 @@ class Course:
             self.add(self.h.obj(self.name("Sweeper"), pos=p, rot=[0, self.yaw, 0], children=[
                 self.h.obj("Block", pos=[x0, 1.0, 0], comps=[
                     {"type": "RigidBody", "isKinematic": True, "useGravity": False, "mass": 500},
-                    self.box([3, 2, 2]), self.h.mesh("box", [3, 2, 2], texture="stripes", scale_uv=[1, 1]),
+                    self.box([3, 2, 2]), self.h.mesh("box", [3, 2, 2], texture="stripes", scale_uv=STRIPES_UV),
                     {"type": "Animator", "startClip": "Sweep", "clips": [{"name": "Sweep", "loop": True, "curves": {
                         "position.x": self.h.r([[0, x0], [period / 2, x1], [period, x0]])}}]}])]))
         # The line's own half, marked along the middle of the deck.
         mid = self.along(-length / 2, up=0.02)
         self.add(self.h.obj(self.name("LaneLine"), pos=mid, rot=[0, self.yaw, 0], comps=[
-            self.h.mesh("box", [0.4, 0.04, length], texture="stripes", scale_uv=[0.2, length / 4])]))
+            self.h.mesh("box", [0.4, 0.04, length], texture="stripes", scale_uv=STRIPES_UV)]))
 
     def crossing(self, speed=None, parked=2):
         """A city crossing: side streets open to the left and right through
@@ -400,7 +400,7 @@ class Course:
             bp = self.along(-0.25, up=RAIL_H / 2, yaw=syaw, origin=end)
             self.add(self.h.obj(self.name("Barrier"), pos=bp, rot=[0, syaw, 0], comps=[
                 self.box([side_w, RAIL_H * 1.5, 0.5]),
-                self.h.mesh("box", [side_w, RAIL_H * 1.5, 0.5], texture="stripes", scale_uv=[side_w / 2, 0.6])]))
+                self.h.mesh("box", [side_w, RAIL_H * 1.5, 0.5], texture="stripes", scale_uv=STRIPES_UV)]))
             for k in range(parked):
                 pp = self.along(6 + k * 7, side=3, yaw=syaw, origin=s0)
                 self.loose("parked_car", pp, syaw + 90)
@@ -408,9 +408,9 @@ class Course:
             self.loose("cone", self.along(1.5, side=side_w / 2 - 1, yaw=syaw, origin=s0), 0)
         # Zebra stripes across the main road on both sides of the crossing.
         self.add(self.h.obj(self.name("Zebra"), pos=self.along(-length + 2, up=0.02), rot=[0, self.yaw, 0], comps=[
-            self.h.mesh("box", [self.width - 1, 0.04, 2.5], texture="stripes", scale_uv=[self.width / 2, 0.5])]))
+            self.h.mesh("box", [self.width - 1, 0.04, 2.5], texture="stripes", scale_uv=STRIPES_UV)]))
         self.add(self.h.obj(self.name("Zebra"), pos=self.along(-2, up=0.02), rot=[0, self.yaw, 0], comps=[
-            self.h.mesh("box", [self.width - 1, 0.04, 2.5], texture="stripes", scale_uv=[self.width / 2, 0.5])]))
+            self.h.mesh("box", [self.width - 1, 0.04, 2.5], texture="stripes", scale_uv=STRIPES_UV)]))
 
     def loose(self, kind, p, yaw):
         model, size, mass = LOOSE_PROPS[kind]

@@ -21,7 +21,7 @@ def emitter(color_a, color_b, lifetime, speed, size, spread, gravity=0.0, additi
     return e
 
 
-DUST = ([0.62, 0.55, 0.42, 0.32], [0.62, 0.57, 0.47, 0])
+DUST = ([0.62, 0.55, 0.42, 0.5], [0.62, 0.57, 0.47, 0])
 SMOKE = ([0.86, 0.86, 0.88, 0.42], [0.72, 0.72, 0.74, 0])
 SPARK = ([1, 0.92, 0.55, 1], [1, 0.35, 0.05, 0])
 
@@ -39,8 +39,10 @@ def car_parts(H, name):
         {"type": "CarSounds"},
     ]
     child = H.obj("CarEffects", children=[
-        H.obj("Dust", comps=[emitter(*DUST, lifetime=1.1, speed=1.6, size=(0.5, 2.4), spread=40, gravity=-0.4,
-                                     most=300)]),
+        # Dust keeps some of the wheel's speed, so it trails the car in the
+        # chase view instead of dropping out behind the camera at once.
+        H.obj("Dust", comps=[emitter(*DUST, lifetime=1.1, speed=1.6, size=(0.7, 2.6), spread=40, gravity=-0.4,
+                                     inherit=0.6, most=300)]),
         H.obj("Smoke", comps=[emitter(*SMOKE, lifetime=1.7, speed=1.4, size=(0.7, 3.4), spread=50, gravity=-0.9,
                                       most=400)]),
         H.obj("LandingPuff", comps=[emitter([0.74, 0.67, 0.54, 0.75], [0.76, 0.7, 0.6, 0], lifetime=1.1, speed=5.5,
@@ -60,9 +62,13 @@ def nitro_flame(side_x):
 
 
 def speed_lines():
-    """Streaks that rush past the main camera while the nitro burns."""
-    return emitter([1, 1, 1, 0.75], [1, 1, 1, 0], lifetime=0.3, speed=-30, size=(0.035, 0.02), spread=55,
-                   additive=True, stretch=0.05, rate=110, looping=True, most=200)
+    """Streaks that rush past the main camera while the nitro burns: they
+    start on a ring round the view ahead and fly back past the edges of the
+    screen, leaving its middle (the car) clear."""
+    e = emitter([1, 1, 1, 0.7], [1, 1, 1, 0], lifetime=0.3, speed=-30, size=(0.05, 0.03), spread=4,
+                additive=True, stretch=0.05, rate=180, looping=True, most=200)
+    e["ringRadius"] = 3.4
+    return e
 
 
 def write_templates(H, write):

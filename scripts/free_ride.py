@@ -10,6 +10,8 @@ that places the chosen vehicle at PlayerStart.
 """
 import math
 
+from content_common import STRIPES_UV
+
 HALF = 500.0        # the world spans -HALF..HALF in x and z
 RING = 180.0        # the ring road's half size
 ROAD_W = 14.0
@@ -102,7 +104,7 @@ def world(h, use, sky_light, look, wedge_hull, ground):
     # out passes beside its way in.
     loop_r = 9.0
     kids.append(h.obj("Loop", pos=[-300, 0, -60], children=[
-        h.obj("RunIn", pos=[0, 0.05, -30], comps=[h.mesh("box", [8, 0.1, 60], texture="stripes", scale_uv=[1, 8])]),
+        h.obj("RunIn", pos=[0, 0.05, -30], comps=[h.mesh("box", [8, 0.1, 60], texture="stripes", scale_uv=STRIPES_UV)]),
         segment_ring(h, "Ring", [0, 0, 0], loop_r, 6, 28, "yz", shift=7.0, color=(0.95, 0.3, 0.2))]))
     # A half-pipe along +z: two quarter pipes facing each other over a flat floor.
     pipe = []

@@ -775,7 +775,7 @@ def write_scene():
             {"type": "FollowCamera", "targetTag": "Player", "followHeight": 2.8, "followDistance": 7, "damping": 4,
              "lookHeight": 1},
             {"type": "ChaseCameraView", "targetTag": "Player"}] + effects_content.main_camera_parts(), children=[
-            obj("SpeedLines", pos=[0, 0, 6], comps=[effects_content.speed_lines()])]),
+            obj("SpeedLines", pos=[0, 0, 12], comps=[effects_content.speed_lines()])]),
         *intro_shots(),
         obj("ProgressCamera", pos=[0, 120, 0], rot=[90, 0, 0], comps=[
             {"type": "Camera", "depth": 1, "fieldOfView": 50, "farClip": 600, "clearMode": 1,

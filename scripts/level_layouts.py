@@ -13,6 +13,7 @@ Piece letters:
 import math
 
 import free_ride
+from content_common import STRIPES_UV
 from course import Course
 
 TITLES = {
@@ -187,7 +188,7 @@ def arena_level(h, write, d):
                             ("WallEast", [cx + floor_w / 2 + 0.5, wall_h / 2, cz], [1, wall_h, floor_l + 2]),
                             ("WallWest", [cx - floor_w / 2 - 0.5, wall_h / 2, cz], [1, wall_h, floor_l + 2])):
         lv.add(h.obj(name, pos=pos, comps=[lv.box(size), h.mesh("box", size, texture="stripes",
-                                                                 scale_uv=[max(size[0], size[2]) / 6, 1])]))
+                                                                 scale_uv=STRIPES_UV)]))
     # Grandstands along every wall, rising away from the floor, and a
     # floodlight mast at each corner turned to the middle.
     for name, yaw, (x0, z0_), along, length in (

@@ -25,6 +25,7 @@ void ParticleEffect::applySettings() {
   s.maxParticles = maxParticles;
   s.stretch = stretch;
   s.inheritVelocity = inheritVelocity;
+  s.ringRadius = ringRadius;
 }
 
 void ParticleEffect::onEnable() {
@@ -73,6 +74,7 @@ void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
       .field("maxParticles", &ParticleEffect::maxParticles)
       .field("stretch", &ParticleEffect::stretch)
       .field("inheritVelocity", &ParticleEffect::inheritVelocity)
+      .field("ringRadius", &ParticleEffect::ringRadius)
       .op("Play", &ParticleEffect::play)
       .op("Stop", &ParticleEffect::stop)
       .op("Emit", &ParticleEffect::emit);

@@ -27,6 +27,7 @@ class ParticleEffect : public Component {
   int maxParticles = 500;
   float stretch = 0;          // streaks: drawn along velocity × this many seconds
   float inheritVelocity = 0;  // share of the emitter's velocity new particles keep
+  float ringRadius = 0;       // start on a ring this wide around the forward axis (0: at the emitter)
 
   void onEnable() override;
   void play();

@@ -37,6 +37,10 @@ void ParticleSim::emit(Vec3 origin, Quat rotation) {
   Vec3 dir{sz * std::cos(phi), sz * std::sin(phi), cz};
   Particle p;
   p.position = origin;
+  if (settings_.ringRadius > 0) {
+    const float around = random01() * 2 * kPi;
+    p.position += rotation * Vec3{std::cos(around), std::sin(around), 0} * settings_.ringRadius;
+  }
   p.velocity = rotation * dir * settings_.speed + emitterVelocity_ * settings_.inheritVelocity;
   p.lifetime = std::max(0.01f, settings_.lifetime * (0.8f + 0.4f * random01()));
   particles_.push_back(p);

@@ -32,6 +32,10 @@ struct ParticleSettings {
   // Particles start with this share of the emitter's own velocity (dust
   // thrown off a moving wheel keeps some of the wheel's speed).
   float inheritVelocity = 0;
+  // Particles start on a ring of this radius around the emitter's forward
+  // axis instead of at the emitter itself (streaks that rush past the edges
+  // of the view and leave its middle clear); 0: at the emitter.
+  float ringRadius = 0;
 };
 
 struct Particle {

@@ -633,10 +633,14 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
       Vec3 r = (right * std::cos(a) + up * std::sin(a)) * (bb.size * 0.5f);
       Vec3 u = (up * std::cos(a) - right * std::sin(a)) * (bb.size * 0.5f);
       if (bb.stretch.sqrLength() > 1e-8f) {
-        // A streak: long along its motion as seen across the view, `size` wide.
-        Vec3 along = bb.stretch - toCam * dot(bb.stretch, toCam);
+        // A streak: long along its motion as seen from the camera, `size`
+        // wide. Seen along the line to the camera, not the view axis, so a
+        // streak off to the side that heads towards the camera shows its length.
+        Vec3 sight = cam.position - bb.position;
+        sight = sight.sqrLength() > 1e-8f ? sight.normalized() : toCam;
+        Vec3 along = bb.stretch - sight * dot(bb.stretch, sight);
         if (along.sqrLength() < 1e-8f) along = right * 1e-4f;
-        Vec3 across = cross(toCam, along).normalized();
+        Vec3 across = cross(sight, along).normalized();
         r = across * (bb.size * 0.5f);
         u = along * 0.5f + along.normalized() * (bb.size * 0.5f);
       }

@@ -216,11 +216,12 @@ TEST_F(OffscreenRender, AStreakIsDrawnLongAlongItsMotionAndThinAcrossIt) {
   CameraView cam = lookingForward({0, 0, -10});
   cam.clear = CameraView::Clear::Color;
   cam.clearColor = {0, 0, 0, 1};
-  auto draw = [&](Vec3 stretch) {
+  auto draw = [&](Vec3 stretch, Vec3 at = {}) {
     renderer_->beginFrame(*context_);
     BillboardBatch batch;
     batch.blend = BlendMode::Additive;
     Billboard b;
+    b.position = at;
     b.size = 0.6f;
     b.stretch = stretch;
     batch.billboards.push_back(b);
@@ -236,6 +237,10 @@ TEST_F(OffscreenRender, AStreakIsDrawnLongAlongItsMotionAndThinAcrossIt) {
   EXPECT_NEAR(wideH, dotH, 3) << "as thin as the dot";
   EXPECT_GT(tallH, 4 * tallW) << "a streak along y";
   EXPECT_LT(awayW, 2 * dotW) << "moving straight away it stays a short blob";
+  // Off to the side, moving along the view axis (speed lines rushing past):
+  // seen from the camera it runs outwards, across the picture.
+  const auto [sideW, sideH] = draw({0, 0, 6}, {3, 0, 0});
+  EXPECT_GT(sideW, 3 * sideH) << "a streak off the axis heading along it";
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/particles.h"
@@ -102,6 +106,40 @@ TEST(ParticleSim, BurstsOnDemandInheritMotionAndStreak) {
   EXPECT_NEAR(out[0].position.z, 0.2f, 1e-3f) << "and its own 2 m/s forward";
   EXPECT_NEAR(out[0].stretch.x, 1.0f, 1e-3f) << "a streak of velocity x 0.1 s";
   EXPECT_NEAR(out[0].stretch.z, 0.2f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+TEST(ParticleSim, ARingStartsParticlesAroundTheForwardAxisAndLeavesItsMiddleClear) {
+  ParticleSettings s;
+  s.rate = 0;
+  s.spread = 0;
+  s.speed = 5;
+  s.lifetime = 5;
+  s.ringRadius = 2;
+  ParticleSim p(s);
+  const Vec3 origin{1, 2, 3};
+  p.emitNow(64, origin, Quat::lookRotation({1, 0, 0}));
+  p.stop();
+  p.step(0.1f, origin, Quat::lookRotation({1, 0, 0}));
+  std::vector<Billboard> out;
+  p.appendBillboards(out);
+  ASSERT_EQ(out.size(), 64u);
+  int up = 0, down = 0, left = 0, right = 0;
+  for (const Billboard& b : out) {
+    const Vec3 d = b.position - origin;
+    EXPECT_NEAR(d.x, 0.5f, 1e-3f) << "moving along the emitter's forward at 5 m/s";
+    EXPECT_NEAR(std::sqrt(d.y * d.y + d.z * d.z), 2.0f, 1e-3f) << "on the ring, not inside it";
+    up += d.y > 0.5f;
+    down += d.y < -0.5f;
+    left += d.z > 0.5f;
+    right += d.z < -0.5f;
+  }
+  EXPECT_GT(std::min(std::min(up, down), std::min(left, right)), 5) << "all the way round";
 }
 
 }  // namespace

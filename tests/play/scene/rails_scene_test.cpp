@@ -1,6 +1,6 @@
 // The rails along the decks hold: a car driven at speed and then steered
-// full left on a floating deck of the shipped content runs into the left
-// rail and stays on the deck, never reaching the fail volume below.
+// full left on a deck of the shipped content, high over the fail volume,
+// runs into the left rail and stays on the deck.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,11 +30,13 @@ class FullLeft : public sl::DrivingInputSource {
   int steps_ = 0;
 };
 
-class Rails : public GamePlayRun {};
+// The first level of an environment whose course starts on a straight
+// 16 m deck (rails 8 m either side of the line): Destruction's street among
+// the towers, 40 m over the paving, and Sky Track's deck among the clouds.
+class Rails : public GamePlayRun, public ::testing::WithParamInterface<int> {};
 
-TEST_F(Rails, ACarSteeredFullLeftAtSpeedStaysOnTheDeck) {
-  // Sky Track's first level: a 16 m deck in the air over the fail volume.
-  start(2, 0, 0);
+TEST_P(Rails, ACarSteeredFullLeftAtSpeedStaysOnTheDeck) {
+  start(GetParam(), 0, 0);
   sl::Object* controls = engine.find("DrivingCanvas/Controls");
   ASSERT_NE(controls, nullptr);
   ASSERT_TRUE(sl::test::runUntilShown(engine, *controls, 10));
@@ -65,6 +67,11 @@ TEST_F(Rails, ACarSteeredFullLeftAtSpeedStaysOnTheDeck) {
   EXPECT_EQ(GameController::Instance()->heartImage, 3) << "the car fell into the fail volume";
   for (const auto& l : sl::Log::lines()) EXPECT_EQ(l.text.rfind("position Count", 0), std::string::npos) << l.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Environments, Rails, ::testing::Values(0, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("Destruction") : std::string("SkyTrack");
+                         });
 
 }  // namespace
 }  // namespace play::test
