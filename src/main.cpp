@@ -21,6 +21,7 @@
 #include "flow/scene_names.h"
 #include "game/content_lookup.h"
 #include "platform/web/services.h"
+#include "platform/web/web_client.h"
 #include "platform/web/web_settings.h"
 #include "game/register_types.h"
 #include "menus/menu_autoplay.h"
@@ -142,6 +143,12 @@ class Run {
       return 1;
     }
 
+    // The menus download at their start: libcurl (and the many libraries it
+    // brings) loads while the first scene does, on a thread of its own. (Not
+    // sooner: while a library loads, no other thread can start, and the
+    // layers start theirs.) Downloads wait for a reachable internet, so a run
+    // without one never loads it.
+    if (App::internetReachable()) webLibrary_ = WebClient::openLibraryEarly();
     // With --autoplay the menus click themselves through to a level.
     menus::setAutoplay(opt_.autoplay);
     // The first scene is one of the content's scenes; a run without it has
@@ -211,6 +218,7 @@ class Run {
   // input and physics systems end after it, so the scene's colliders leave
   // a living physics world.
   RunOptions opt_;
+  std::unique_ptr<BackgroundOpen> webLibrary_;
   InputSystem input_;
   RealClock realClock_;
   std::unique_ptr<PhysicsSystem> physics_;

@@ -1,5 +1,7 @@
 #include "cameras/prop_motion.h"
 
+#include <cmath>
+
 #include "cameras/platform_port.h"
 #include "platform/core/engine.h"
 
@@ -8,9 +10,14 @@
 void Rotator::onFrame() {
   time += sl::gameTime().frameDelta;
   const float v = curve.evaluate(time);
-  // An amount per frame, not per second.
-  const float yaw = transform().eulerAngles().y + v * speed;
+  // An amount per frame, not per second. The heading it set last time is
+  // kept while nothing else has turned the object (or its parents) since:
+  // reading it back out of the rotation is most of a spin's cost.
+  const float from = transform().version() == setVersion_ ? yaw_ : transform().eulerAngles().y;
+  const float yaw = std::fmod(from + v * speed, 360.0f);
   transform().setRotation(sl::Quat::euler(0, yaw, 0));
+  yaw_ = yaw;
+  setVersion_ = transform().version();
 }
 
 void Rotator::describe(sl::TypeBuilder<Rotator>& t) {

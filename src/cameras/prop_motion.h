@@ -23,6 +23,10 @@ class Rotator : public sl::Behaviour {
 
   void onFrame() override;
   static void describe(sl::TypeBuilder<Rotator>& t);
+
+ private:
+  float yaw_ = 0;                          // the heading set last frame
+  unsigned long long setVersion_ = ~0ull;  // the transform's version right after
 };
 
 class ObjectRotator : public sl::Behaviour {

@@ -52,7 +52,6 @@ void AutoplayLayer::endFrame() {
   if (!inPlay_ || !outcome_.empty()) return;
   auto* ui = UiObjectsContainer::Instance();
   if (!ui) return;
-  const long long paid = static_cast<long long>(sl::PlayerPrefsHandler::Coins) - coinsAtStart_;
   // Won once the level-complete panel has counted its reward (stored at the win).
   if (sl::Object* win = ui->levelWinPanel.get(); win && win->activeInHierarchy()) {
     auto* counter = win->getComponent<LevelWinHandler>();
@@ -65,6 +64,8 @@ void AutoplayLayer::endFrame() {
       outcome_ = "free_ride";
   }
   if (outcome_.empty()) return;
+  // The coins are read from the store, so only once there is an outcome.
+  const long long paid = static_cast<long long>(sl::PlayerPrefsHandler::Coins) - coinsAtStart_;
   // Progress that could not be stored makes the run an error, whatever the level did.
   std::string level = outcome_;
   const std::size_t failedWrites = sl::Prefs::failedWrites() - failedWritesAtStart_;

@@ -1,6 +1,8 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -166,6 +168,24 @@ TEST_F(ConsoleTest, StatsAnswersTheLastLoadAndEachPartsCostSinceTheLastCall) {
   EXPECT_EQ(value("stats")["frames"], 0) << "counted since the last call";
   for (sl::System* s : std::initializer_list<sl::System*>{&physics, &ui, &drawing}) engine.removeSystem(s);
   error("stats please");
+}
+
+// A console waits for its next line between frames: the waiting is no frame's
+// work, and must not thin out the frames' own figures either.
+TEST_F(ConsoleTest, StatsKeepEachFramesCostWhenTheThreadIdlesBetweenFrames) {
+  engine.setFrameCostsMeasured(true);
+  engine.createObject("Worker")->addComponent<Busy>();  // 300 us of CPU a frame
+  value("frames 1");
+  value("stats");
+  for (int i = 0; i < 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    value("frames 1");
+  }
+  const sl::Json v = value("stats");
+  EXPECT_EQ(v["frames"], 4);
+  const double behaviours = v["cpuMicrosPerFrame"]["behaviours"].get<double>();
+  EXPECT_GT(behaviours, 200.0) << v.dump();
+  EXPECT_LT(behaviours, 5000.0) << "the idle time is no part's: " << v.dump();
 }
 
 TEST_F(ConsoleTest, BadCommandsNameWhatWasWrongAndChangeNothing) {

@@ -35,6 +35,16 @@ TEST_F(Props, RotatorTurnsByTheCurvePerFrameAndClearsPitchAndRoll) {
   // Clock 1/3, 2/3, 1: the curve gives 1.5185, 2.4815 and 3, seven in all.
   frames(3, 1.0 / 3);
   EXPECT_NEAR(coin->transform().eulerAngles().y, 12 + 2 * 7, 0.01f);
+  // Turned by something else between frames, it spins on from there; and so
+  // when its parent turns under it.
+  coin->transform().setEulerAngles({0, 100, 0});
+  frames(1, 0.0);  // the curve holds 3 past its end
+  EXPECT_NEAR(coin->transform().eulerAngles().y, 106, 0.01f);
+  Object* stand = make("Stand");
+  coin->setParent(stand);
+  stand->transform().setEulerAngles({0, 50, 0});
+  frames(1, 0.0);
+  EXPECT_NEAR(coin->transform().eulerAngles().y, 162, 0.01f) << "100 + 6, turned 50 with its stand, then 6";
 }
 
 TEST_F(Props, ObjectRotatorAndTextureScrollFollowTheClocks) {

@@ -96,7 +96,11 @@ std::shared_ptr<const LoadedCreative> HouseNetwork::creativeAt(std::size_t index
 void HouseNetwork::advanceClock(double now) {
   std::unique_lock<std::mutex> lock(mutex_);
   now_ = std::max(now_, now);
-  wake_.notify_all();
+  // Called every frame: the worker is woken only when a job has come due, so
+  // a frame with nothing for it costs no thread switch.
+  const bool due = !jobs_.empty() && jobs_.top().due <= now_;
+  if (!due && !busy_) return;
+  if (due) wake_.notify_all();
   answered_.wait(lock, [this] { return !busy_ && (jobs_.empty() || jobs_.top().due > now_); });
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/syslib/libraries.h"
+
 namespace sl {
 
 namespace {
@@ -87,6 +89,12 @@ bool MixerAudioDevice::open() {
   if (!options_.capture.empty()) {
     std::string why;
     if (!wav_.open(options_.capture, options_.sampleRate, 1, why)) return fail(why);
+  }
+  // The mixer is opened with its first use; without it there is no sound.
+  if (std::string why; !mixerLibrary().available(why)) {
+    wav_.close();
+    error_ = "audio: " + why;
+    return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     wav_.close();

@@ -47,7 +47,10 @@ std::vector<SoundFileResult> decodeSoundFiles(const std::vector<SoundFileData>& 
       else out[i].error = "no data";
     }
   };
-  threads = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(files.size(), 1)));
+  // Music is only opened here (it streams): helpers go to effects to decode.
+  const auto decoded = static_cast<std::size_t>(
+      std::count_if(files.begin(), files.end(), [](const SoundFileData& f) { return !f.music; }));
+  threads = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(decoded, 1)));
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
   work();

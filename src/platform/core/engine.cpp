@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/content.h"
 #include "platform/core/type_registry.h"
@@ -19,36 +20,81 @@ constexpr int kMaxStepsPerFrame = 100;
 struct InvokeQueue {
   struct Entry {
     double due;
-    std::uint64_t seq;
     float rate;  // > 0 repeats
     Ref<Behaviour> target;
     const Behaviour* owner;
     const OperationInfo* op;
     bool dead;
+    bool free = false;  // the slot holds no call
   };
-  // The heap orders small keys; the entries stay put in a pool whose slots
-  // are reused, so scheduling and running a call moves 24 bytes, not an entry.
+  // Calls come out in order of due time, then of scheduling.
   struct Key {
     double due;
     std::uint64_t seq;
     std::uint32_t slot;
+    bool operator<(const Key& o) const { return due < o.due || (due == o.due && seq < o.seq); }
   };
+  static bool later(const Key& a, const Key& b) { return b < a; }
+
+  // The queue is a calendar: a ring of buckets, each a short span of game
+  // time, holding the keys due in it in no order; a bucket is sorted when its
+  // calls come due. Scheduling is an append, and running a call costs its
+  // share of sorting a small bucket (a heap would walk its height in cache
+  // misses per call). Keys beyond the ring's span wait in a heap and move into
+  // the ring as it comes round to them. The entries stay put in a pool whose
+  // slots are reused.
+  static constexpr double kBucketsPerSecond = 256;
+  static constexpr std::uint64_t kBuckets = 2048;  // 8 seconds ahead
   std::vector<Entry> pool;
   std::vector<std::uint32_t> freeSlots;
-  std::vector<Key> heap;
+  std::vector<std::vector<Key>> ring = std::vector<std::vector<Key>>(kBuckets);
+  std::size_t inRing = 0;
+  std::uint64_t cursor = 0;  // every bucket before this one has run
+  std::vector<Key> far;      // a heap (least first) of keys beyond the ring
+  std::vector<Key> held;     // scheduled while the due calls run: they wait for the next frame
   std::uint64_t nextSeq = 0;
   // The entry being run: its due time is the base of calls it schedules, so
   // chains of delays do not drift by a frame per link.
   bool running = false;
+  bool passing = false;  // the due calls of a frame are running
   double runningDue = 0;
+  std::uint32_t runningSlot = 0;
   const Behaviour* runningOwner = nullptr;
   const OperationInfo* runningOp = nullptr;
   bool runningCancelled = false;
 
-  static bool later(const Key& a, const Key& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
-  void pushKey(Key k) {
-    heap.push_back(k);
-    std::push_heap(heap.begin(), heap.end(), later);
+  static std::uint64_t bucketOf(double due) {
+    const double b = due * kBucketsPerSecond;
+    if (!(b > 0)) return 0;
+    if (b >= 1e18) return 1'000'000'000'000'000'000ull;  // never, as good as
+    return static_cast<std::uint64_t>(b);
+  }
+  // A key due before the cursor (a repeat shorter than a bucket) goes in the
+  // cursor's bucket: sorting puts it first there.
+  void insert(const Key& k) {
+    const std::uint64_t b = std::max(bucketOf(k.due), cursor);
+    if (b < cursor + kBuckets) {
+      ring[b % kBuckets].push_back(k);
+      ++inRing;
+    } else {
+      far.push_back(k);
+      std::push_heap(far.begin(), far.end(), later);
+    }
+  }
+  // Moves the far keys that the ring now spans into it.
+  void refill() {
+    while (!far.empty() && bucketOf(far.front().due) < cursor + kBuckets) {
+      std::pop_heap(far.begin(), far.end(), later);
+      const Key k = far.back();
+      far.pop_back();
+      insert(k);
+    }
+  }
+  // Queues a slot whose due time is set.
+  void schedule(std::uint32_t slot) {
+    const Key k{pool[slot].due, nextSeq++, slot};
+    if (passing) held.push_back(k);
+    else insert(k);
   }
   void push(Entry e) {
     std::uint32_t slot;
@@ -60,21 +106,46 @@ struct InvokeQueue {
       slot = static_cast<std::uint32_t>(pool.size());
       pool.push_back(std::move(e));
     }
-    pushKey({pool[slot].due, pool[slot].seq, slot});
-  }
-  Key popKey() {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    Key k = heap.back();
-    heap.pop_back();
-    return k;
+    schedule(slot);
   }
   void release(std::uint32_t slot) {
     pool[slot].target.reset();
+    pool[slot].free = true;
     freeSlots.push_back(slot);
   }
-  // Every scheduled entry, in no particular order.
+  // Runs `run(slot)` for every key due by `limit`, in order. Calls scheduled
+  // meanwhile wait in `held` and join the queue at the end.
+  template <class Run> void runDue(double limit, Run&& run) {
+    const std::uint64_t last = bucketOf(limit);
+    passing = true;
+    while (true) {
+      refill();
+      if (inRing == 0) {
+        // Nothing in the ring's span: on to the first far key, or to now.
+        if (!far.empty() && bucketOf(far.front().due) <= last) {
+          cursor = bucketOf(far.front().due);
+          continue;
+        }
+        cursor = std::max(cursor, last);
+        break;
+      }
+      std::vector<Key>& bucket = ring[cursor % kBuckets];
+      if (!std::is_sorted(bucket.begin(), bucket.end())) std::sort(bucket.begin(), bucket.end());
+      std::size_t n = 0;
+      while (n < bucket.size() && bucket[n].due <= limit) run(bucket[n++].slot);
+      bucket.erase(bucket.begin(), bucket.begin() + static_cast<std::ptrdiff_t>(n));
+      inRing -= n;
+      if (!bucket.empty() || cursor >= last) break;
+      ++cursor;
+    }
+    passing = false;
+    for (const Key& k : held) insert(k);
+    held.clear();
+  }
+  // Every scheduled entry, in no particular order (not the one running).
   template <class F> void forEachPending(F&& f) {
-    for (const Key& k : heap) f(pool[k.slot]);
+    for (std::uint32_t i = 0; i < pool.size(); ++i)
+      if (!pool[i].free && !(running && i == runningSlot)) f(pool[i]);
   }
 };
 
@@ -678,7 +749,7 @@ void Engine::invoke(Behaviour& b, std::string_view op, float delay, float rate) 
     return;
   }
   double base = invokes_->running ? invokes_->runningDue : time_.gameTime;
-  invokes_->push({base + std::max(0.0f, delay), invokes_->nextSeq++, rate, Ref<Behaviour>(&b), &b, info, false});
+  invokes_->push({base + std::max(0.0f, delay), rate, Ref<Behaviour>(&b), &b, info, false});
 }
 
 void Engine::cancelInvoke(Behaviour& b, std::string_view op) {
@@ -707,40 +778,31 @@ std::size_t Engine::pendingInvokes() const {
 
 void Engine::runDueInvokes() {
   InvokeQueue& q = *invokes_;
-  const std::uint64_t limit = q.nextSeq;
-  const double now = time_.gameTime;
-  // Calls scheduled during this pass run next frame at the earliest.
-  std::vector<InvokeQueue::Key> scheduledNow;
   const Arg none{};
-  while (!q.heap.empty() && q.heap.front().due <= now + kEps) {
-    const InvokeQueue::Key k = q.popKey();
-    if (k.seq >= limit) {
-      scheduledNow.push_back(k);
-      continue;
-    }
-    const InvokeQueue::Entry& due = q.pool[k.slot];
+  // Calls scheduled during this pass run next frame at the earliest.
+  q.runDue(time_.gameTime + kEps, [&](std::uint32_t slot) {
+    const InvokeQueue::Entry& due = q.pool[slot];
     Behaviour* b = due.target.get();
     if (due.dead || !b) {
-      q.release(k.slot);
-      continue;
+      q.release(slot);
+      return;
     }
     q.running = true;
     q.runningDue = due.due;
+    q.runningSlot = slot;
     q.runningOwner = due.owner;
     q.runningOp = due.op;
     q.runningCancelled = false;
     due.op->call(b, none);  // may schedule more: the pool may move
     q.running = false;
-    InvokeQueue::Entry& e = q.pool[k.slot];
+    InvokeQueue::Entry& e = q.pool[slot];
     if (e.rate > 0 && !q.runningCancelled && e.target) {
       e.due += e.rate;
-      e.seq = q.nextSeq++;
-      q.pushKey({e.due, e.seq, k.slot});
+      q.schedule(slot);
     } else {
-      q.release(k.slot);
+      q.release(slot);
     }
-  }
-  for (const auto& k : scheduledNow) q.pushKey(k);
+  });
 }
 
 // ---- routines ---------------------------------------------------------------
@@ -962,9 +1024,7 @@ void Engine::frame(double realSeconds) {
 }
 
 FrameCostTotals Engine::takeFrameCosts() {
-  FrameCostTotals t = meter_.totals();
-  meter_.totals() = {};
-  return t;
+  return meter_.take();
 }
 
 void Engine::run(Clock& clock, const std::function<bool()>& stop) {

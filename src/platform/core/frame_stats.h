@@ -3,7 +3,7 @@
 // clock: what the player waits), and per part of the frame the main thread's
 // CPU time since the counters were last taken. Measuring is off until
 // switched on (the game's executable does), since reading the thread's CPU
-// clock costs a system call a few times a frame.
+// clock costs a system call once a frame.
 #include <cstdint>
 #include <string>
 
@@ -31,7 +31,14 @@ struct SceneLoadTime {
 // The calling thread's CPU time in microseconds.
 double threadCpuMicros();
 
-// Adds the CPU time between switches to the part that was running.
+// Splits the main thread's CPU time between the parts of the frames that
+// ran. Reading the thread's CPU clock is a system call (about a microsecond
+// here, as much as some whole headless frames cost), too dear to make at every
+// switch or even every frame: a switch reads the monotonic clock (no system
+// call) and adds the stretch to its part; about once a millisecond the CPU
+// clock is read and the CPU time since the last reading is shared out among
+// the parts by the time each ran. Pauses between frames (a console waiting
+// for its next line) are no part's time and are left out of the sharing.
 class FrameCostMeter {
  public:
   void start(FrameCost part);
@@ -41,13 +48,25 @@ class FrameCostMeter {
   }
   // Counts the last stretch and ends the frame.
   void finish();
-  FrameCostTotals& totals() { return totals_; }
+  // The totals since the last take, every frame's share settled; then zero.
+  FrameCostTotals take();
 
  private:
+  static constexpr int kParts = 5;
+  // The CPU clock is read once this much wall time has passed in frames.
+  static constexpr std::int64_t kSettleEveryNanos = 1'000'000;
+  // A gap between two frames longer than this is a pause.
+  static constexpr std::int64_t kPauseNanos = 1'000'000;
   void change(FrameCost part);
+  void settle();
   FrameCostTotals totals_;
   FrameCost current_ = FrameCost::Other;
-  double since_ = 0;
+  std::int64_t since_ = 0;           // monotonic nanoseconds at the last switch
+  std::int64_t spent_[kParts] = {};  // nanoseconds per part since the last settling
+  std::int64_t activeNanos_ = 0;     // frames and the short gaps between them, since then
+  std::int64_t lastEnd_ = 0;         // monotonic nanoseconds at the last frame's end
+  double cpuMark_ = 0;               // thread CPU microseconds at the last settling
+  bool marked_ = false;
   bool running_ = false;
 };
 

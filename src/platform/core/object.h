@@ -2,6 +2,8 @@
 // Scene objects: name, tag, active flag, a transform in a parent/child tree,
 // and components. Objects are owned by their parent (or their scene when they
 // are roots); everybody else holds them through Ref<Object>.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -178,10 +180,40 @@ class Object : public Tracked {
 
 namespace sl {
 
+namespace detail {
+
+// The component as a T, or nullptr when it is none. Components are looked up
+// by type many times a frame, and a dynamic_cast walks the class tree (and
+// compares type names) each time: the answer only depends on the
+// component's own class, so each thread remembers it per class, for a few
+// classes per T, and a lookup then costs a pointer compare. A class not
+// remembered (or pushed out by another) is cast again.
+template <class T> T* componentAs(Component* c) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;  // where the T starts within the component
+    bool is = false;
+  };
+  constexpr std::size_t kSlots = 16;
+  thread_local Known known[kSlots];
+  const std::type_info* type = &typeid(*c);
+  Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+  if (k.type != type) {
+    T* t = dynamic_cast<T*>(c);
+    k.type = type;
+    k.is = t != nullptr;
+    k.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+    return t;
+  }
+  return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+}
+
+}  // namespace detail
+
 template <class T> T* Object::getComponent() const {
   for (auto& c : components_)
     if (!c->removed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::componentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -189,7 +221,7 @@ template <class T> std::vector<T*> Object::getComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->removed())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 

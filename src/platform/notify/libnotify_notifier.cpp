@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/notify/desktop_notifier.h"
+#include "platform/syslib/libraries.h"
 
 namespace sl {
 namespace {
@@ -37,14 +38,19 @@ NotifyUrgency toLibnotify(NotificationUrgency u) {
 
 class LibnotifyNotifier : public DesktopNotifier {
  public:
-  explicit LibnotifyNotifier(const std::string& appName) {
-    if (!notify_is_initted()) notify_init(appName.c_str());
-  }
+  // The library is set up at the first notification, so a run that shows
+  // none never loads it.
+  explicit LibnotifyNotifier(const std::string& appName) : appName_(appName) {}
   ~LibnotifyNotifier() override {
     for (auto& [id, n] : shown_) g_object_unref(n);
   }
 
   bool show(const DesktopNotice& notice, std::string& error) override {
+    if (std::string why; !notifyLibrary().available(why)) {
+      error = why;
+      return false;
+    }
+    if (!notify_is_initted()) notify_init(appName_.c_str());
     drainBusSignals();
     const std::string icon = fileUri(notice.iconPath);
     NotifyNotification* n = nullptr;
@@ -73,6 +79,7 @@ class LibnotifyNotifier : public DesktopNotifier {
   }
 
   void closeAll() override {
+    if (shown_.empty()) return;  // nothing of this run is on the screen
     drainBusSignals();
     for (auto& [id, n] : shown_) {
       notify_notification_close(n, nullptr);
@@ -82,6 +89,7 @@ class LibnotifyNotifier : public DesktopNotifier {
   }
 
  private:
+  std::string appName_;
   std::map<int, NotifyNotification*> shown_;
 };
 

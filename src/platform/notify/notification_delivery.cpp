@@ -16,6 +16,7 @@ struct State {
   NotificationDeliveryConfig config;
   std::unique_ptr<DesktopNotifier> desktop;
   std::unique_ptr<UserServiceManager> serviceManager;
+  bool probing = false;  // serviceManager has not answered its probe yet
 };
 
 State& state() {
@@ -49,24 +50,8 @@ std::string profileKey(const std::filesystem::path& dir) {
   return buf;
 }
 
-}  // namespace
-
-void NotificationDelivery::configure(NotificationDeliveryConfig config) {
-  State& s = state();
-  s.config = std::move(config);
-  s.serviceManager.reset();
-}
-
-void NotificationDelivery::start(NotificationDeliveryConfig config) {
-  configure(std::move(config));
-  State& s = state();
-  std::string why;
-  if (s.config.executable.empty()) {
-    why = "the game's own program is not known";
-  } else if (UserServiceManager::probe(why)) {
-    s.serviceManager = std::make_unique<UserServiceManager>();
-  }
-  if (s.serviceManager)
+void logDeliveryMode(bool handedOff, const std::string& why) {
+  if (handedOff)
     Log::info("notifications: shown through the desktop notification service while the game runs, and handed to "
               "the user service manager for the time it is closed");
   else
@@ -74,7 +59,44 @@ void NotificationDelivery::start(NotificationDeliveryConfig config) {
               ")");
 }
 
-void NotificationDelivery::stop() { state().serviceManager.reset(); }
+// Takes the probe's answer (waiting for it, or only when it is there) and
+// logs which delivery this run has.
+void settleProbe(State& s, bool wait) {
+  if (!s.probing) return;
+  if (!wait && !s.serviceManager->probed()) return;
+  s.probing = false;
+  std::string why;
+  const bool up = s.serviceManager->waitForProbe(why);
+  if (!up) s.serviceManager.reset();
+  logDeliveryMode(up, why);
+}
+
+}  // namespace
+
+void NotificationDelivery::configure(NotificationDeliveryConfig config) {
+  State& s = state();
+  s.config = std::move(config);
+  s.serviceManager.reset();
+  s.probing = false;
+}
+
+void NotificationDelivery::start(NotificationDeliveryConfig config) {
+  configure(std::move(config));
+  State& s = state();
+  if (s.config.executable.empty()) {
+    logDeliveryMode(false, "the game's own program is not known");
+    return;
+  }
+  // The probe runs a program and waits for it; the run goes on meanwhile.
+  s.serviceManager = std::make_unique<UserServiceManager>(UserServiceManager::ProbeFirst{});
+  s.probing = true;
+}
+
+void NotificationDelivery::stop() {
+  State& s = state();
+  settleProbe(s, true);
+  s.serviceManager.reset();
+}
 
 const NotificationDeliveryConfig& NotificationDelivery::config() { return state().config; }
 
@@ -88,7 +110,17 @@ void NotificationDelivery::useDesktopNotifier(std::unique_ptr<DesktopNotifier> n
   state().desktop = std::move(notifier);
 }
 
-UserServiceManager* NotificationDelivery::serviceManager() { return state().serviceManager.get(); }
+UserServiceManager* NotificationDelivery::serviceManager() {
+  State& s = state();
+  settleProbe(s, true);
+  return s.serviceManager.get();
+}
+
+UserServiceManager* NotificationDelivery::handoffs() {
+  State& s = state();
+  settleProbe(s, false);
+  return s.serviceManager.get();
+}
 
 std::string NotificationDelivery::iconPath(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return "";

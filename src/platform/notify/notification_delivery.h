@@ -36,7 +36,8 @@ struct NotificationDeliveryConfig {
 
 class NotificationDelivery {
  public:
-  // Probes the user service manager and logs once which delivery this run has.
+  // Probes the user service manager (on a thread: starting does not wait for
+  // the answer) and logs once which delivery this run has, when it is known.
   static void start(NotificationDeliveryConfig config);
   // Sets the configuration without probing (no service manager then).
   static void configure(NotificationDeliveryConfig config);
@@ -47,8 +48,13 @@ class NotificationDelivery {
   // The desktop notifier (libnotify unless one was installed).
   static DesktopNotifier& desktop();
   static void useDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier);
-  // The user service manager, or nullptr when none answered at start.
+  // The user service manager, or nullptr when none answered at start; waits
+  // for the probe's answer.
   static UserServiceManager* serviceManager();
+  // Where hand-offs go without waiting: the service manager, also while the
+  // probe has not answered yet (what it is given meanwhile waits for the
+  // answer, and is dropped when none came); nullptr once none answered.
+  static UserServiceManager* handoffs();
 
   // The picture file of an icon name, "" when there is none.
   static std::string iconPath(const std::string& name);

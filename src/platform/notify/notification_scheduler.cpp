@@ -13,7 +13,7 @@ PendingNotificationStore pendingStore() { return PendingNotificationStore(Prefs:
 
 // Service-manager failures happen on its worker; they are logged here.
 void logHandoffFailures() {
-  if (UserServiceManager* m = NotificationDelivery::serviceManager())
+  if (UserServiceManager* m = NotificationDelivery::handoffs())
     for (const std::string& line : m->takeFailures()) Log::error("notifications: " + line);
 }
 
@@ -55,7 +55,7 @@ void NotificationScheduler::cancelAllPending() {
   pendingStore().clear();
   nextDueKnown_ = false;
   // The pattern also reaches units whose records an earlier run lost.
-  if (UserServiceManager* m = NotificationDelivery::serviceManager()) m->stop({NotificationDelivery::unitPattern()});
+  if (UserServiceManager* m = NotificationDelivery::handoffs()) m->stop({NotificationDelivery::unitPattern()});
 }
 
 std::optional<Notification> NotificationScheduler::createNotification() const {
@@ -86,7 +86,7 @@ bool NotificationScheduler::setReschedule(int id, bool on) { return pendingStore
 std::vector<StoredNotification> NotificationScheduler::pending() const { return pendingStore().all(); }
 
 void NotificationScheduler::handOff(const Notification& n) {
-  UserServiceManager* m = NotificationDelivery::serviceManager();
+  UserServiceManager* m = NotificationDelivery::handoffs();
   if (!m) return;
   m->start(NotificationDelivery::handoffFor(n, NotificationDelivery::urgencyOf(channel(n.group))));
 }
@@ -127,7 +127,7 @@ void NotificationScheduler::deliverDue() {
   }
   nextDueKnown_ = true;
   // The game showed these itself; their timers have nothing left to do.
-  if (UserServiceManager* m = NotificationDelivery::serviceManager()) m->stop(delivered);
+  if (UserServiceManager* m = NotificationDelivery::handoffs()) m->stop(delivered);
 }
 
 void NotificationScheduler::describe(TypeBuilder<NotificationScheduler>& t) {

@@ -61,6 +61,24 @@ std::vector<std::string> UserServiceManager::stopArguments(const std::vector<std
   return argv;
 }
 
+UserServiceManager::UserServiceManager(ProbeFirst) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  probe_ = Probe::Running;
+  worker_ = std::thread([this] { work(); });
+}
+
+bool UserServiceManager::probed() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return probe_ != Probe::Running;
+}
+
+bool UserServiceManager::waitForProbe(std::string& why) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  probed_.wait(lock, [this] { return probe_ != Probe::Running; });
+  why = probeWhy_;
+  return probe_ != Probe::Down;
+}
+
 UserServiceManager::~UserServiceManager() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -83,6 +101,7 @@ void UserServiceManager::stop(const std::vector<std::string>& units) {
 void UserServiceManager::enqueue(Job j) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (probe_ == Probe::Down) return;  // no manager to hand anything to
     jobs_.push_back(std::move(j));
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   }
@@ -91,6 +110,17 @@ void UserServiceManager::enqueue(Job j) {
 
 void UserServiceManager::work() {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (probe_ == Probe::Running) {
+    lock.unlock();
+    std::string why;
+    const bool up = probe(why);
+    lock.lock();
+    probe_ = up ? Probe::Up : Probe::Down;
+    probeWhy_ = why;
+    if (!up) jobs_.clear();
+    probed_.notify_all();
+    if (jobs_.empty()) idle_.notify_all();
+  }
   while (true) {
     wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
     if (jobs_.empty()) return;  // quitting with nothing left to run
@@ -112,7 +142,7 @@ void UserServiceManager::work() {
 
 void UserServiceManager::flush() {
   std::unique_lock<std::mutex> lock(mutex_);
-  idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  idle_.wait(lock, [this] { return jobs_.empty() && !busy_ && probe_ != Probe::Running; });
 }
 
 std::vector<std::string> UserServiceManager::takeFailures() {

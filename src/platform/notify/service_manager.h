@@ -35,7 +35,17 @@ class UserServiceManager {
   static bool probe(std::string& why);
 
   UserServiceManager() = default;
+  // Starts probing on the worker at once, so the caller does not wait for
+  // the answer. Until it comes, commands queue up; when no manager answers,
+  // they are dropped and so is every later one.
+  struct ProbeFirst {};
+  explicit UserServiceManager(ProbeFirst);
   ~UserServiceManager();  // runs what is queued, then ends the worker
+
+  // For a manager made with ProbeFirst: whether the probe has answered, and
+  // (waiting for it) whether a manager answered; `why` as for probe().
+  bool probed();
+  bool waitForProbe(std::string& why);
   UserServiceManager(const UserServiceManager&) = delete;
   UserServiceManager& operator=(const UserServiceManager&) = delete;
 
@@ -66,6 +76,10 @@ class UserServiceManager {
   std::deque<Job> jobs_;
   std::vector<std::string> failures_;
   bool busy_ = false, quit_ = false;
+  enum class Probe { NotAsked, Running, Up, Down };
+  Probe probe_ = Probe::NotAsked;
+  std::string probeWhy_;
+  std::condition_variable probed_;
   std::thread worker_;
 };
 

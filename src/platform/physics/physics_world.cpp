@@ -102,8 +102,23 @@ bool containsPoint(const btCollisionObject& o, Vec3 point) {
   return convexContains(s, xf, p);
 }
 
+namespace {
+
+// Bullet's pools of contact manifolds and collision algorithms are made (and
+// every page of them written) when the world is: 4,096 of each by default,
+// some megabytes, most of a headless start's physics set-up. A level touches
+// far fewer at once; past the pool, Bullet takes more from the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Vec3 gravity)
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

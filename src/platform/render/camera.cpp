@@ -16,9 +16,10 @@ Vec2 screenSize() {
 
 Camera* Camera::main() {
   if (!Engine::hasCurrent()) return nullptr;
-  for (Object* o : Engine::current().findAllWithTag("MainCamera"))
-    for (Camera* c : o->getComponents<Camera>())
-      if (c->enabled()) return c;
+  // Asked many times a frame: the engine's list of cameras is short, a walk
+  // of the scene for the tag is not.
+  for (Camera* c : Engine::current().componentsOf<Camera>())
+    if (c->enabled() && c->object().tag() == "MainCamera") return c;
   return nullptr;
 }
 

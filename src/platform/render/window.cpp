@@ -5,10 +5,12 @@
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/gl_lifetime.h"
+#include "platform/syslib/libraries.h"
 
 namespace sl {
 
 Window::Window(const WindowOptions& o) {
+  if (std::string why; !sdlLibrary().available(why)) throw std::runtime_error("SDL video could not start: " + why);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
     throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/syslib/libraries.h"
 #include "platform/web/web_request.h"
 
 namespace sl {
@@ -9,6 +10,10 @@ namespace sl {
 WebClient& WebClient::shared() {
   static WebClient client;
   return client;
+}
+
+std::unique_ptr<BackgroundOpen> WebClient::openLibraryEarly() {
+  return std::make_unique<BackgroundOpen>(curlLibrary());
 }
 
 WebClient::WebClient() {

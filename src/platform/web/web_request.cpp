@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/syslib/libraries.h"
 #include "platform/web/web_client.h"
 #include "platform/web/web_settings.h"
 
@@ -87,6 +88,8 @@ void WebRequest::fail(std::string why) {
 void WebRequest::start() {
   if (url_.empty()) return fail("no address to download from");
   if (!hasWebScheme(url_)) return fail("not a web address (http or https): " + url_);
+  // libcurl is opened with the first download; without it nothing downloads.
+  if (std::string why; !curlLibrary().available(why)) return fail("the web layer could not start: " + why);
   auto t = std::make_unique<Transfer>();
   const WebSettings& s = WebSettings::current();
   t->limit = s.maxBodyBytes;

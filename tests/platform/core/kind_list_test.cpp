@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "probe.h"
 
@@ -134,6 +135,44 @@ TEST(StepLists, StepsABehaviourDoesNotTakeAreDroppedAndTheOthersRunAsBefore) {
   EXPECT_EQ(p->frames, 5);
   EXPECT_EQ(p->steps, 5);
   EXPECT_EQ(engine.behaviourCount(), 2u);
+}
+
+
+// An interface some components have besides being components: reaching it
+// moves the pointer (it is not the component's first base).
+struct Scored {
+  virtual ~Scored() = default;
+  int score = 7;
+};
+struct ScoredPart : Component, Scored {};
+template <int N> struct Numbered : Component {};
+
+// Many component classes on one object, more than a lookup remembers per
+// type, asked for in turn and over again: every answer is the component of
+// that class (or derived from it), and an interface reached through a second
+// base is the right part of its component.
+TEST(ComponentLookup, FindsEachClassAndInterfaceOverAndOverAgain) {
+  Engine engine;
+  Object* o = engine.createObject("O");
+  auto add = [&]<int... N>(std::integer_sequence<int, N...>) {
+    return std::vector<Component*>{o->addComponent<Numbered<N>>()...};
+  };
+  const std::vector<Component*> numbered = add(std::make_integer_sequence<int, 40>{});
+  auto* scored = o->addComponent<ScoredPart>();
+  auto* derived = o->addComponent<Derived>();
+  for (int round = 0; round < 3; ++round) {
+    auto find = [&]<int... N>(std::integer_sequence<int, N...>) {
+      return std::vector<Component*>{o->getComponent<Numbered<N>>()...};
+    };
+    EXPECT_EQ(find(std::make_integer_sequence<int, 40>{}), numbered);
+    Scored* s = o->getComponent<Scored>();
+    ASSERT_EQ(s, static_cast<Scored*>(scored));
+    EXPECT_EQ(s->score, 7);
+    EXPECT_EQ(o->getComponent<ScoredPart>(), scored);
+    EXPECT_EQ(o->getComponent<Base>(), derived);
+    EXPECT_EQ(o->getComponent<Other>(), nullptr);
+    EXPECT_EQ(o->getComponents<Component>().size(), 42u);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "probe.h"
 
@@ -107,6 +109,111 @@ TEST_F(Timing, CancelStopsPendingAndRepeatingCalls) {
   runGameSeconds(engine, 1.0);
   EXPECT_EQ(p->ticks, ticks);
   EXPECT_EQ(p->calls, 0);
+}
+
+// Records the order its calls run in; a call may schedule a follow-up.
+struct Marker : Behaviour {
+  static std::vector<std::pair<int, double>>& ran() {
+    static std::vector<std::pair<int, double>> r;
+    return r;
+  }
+  int id = 0;
+  float followUp = -1;  // >= 0: the call schedules "Again" after this long
+  void Mark() {
+    ran().emplace_back(id, Engine::current().time().gameTime);
+    if (followUp >= 0) invoke("Again", followUp);
+  }
+  void Again() { ran().emplace_back(-id, Engine::current().time().gameTime); }
+  static void describe(TypeBuilder<Marker>& t) { t.op("Mark", &Marker::Mark).op("Again", &Marker::Again); }
+};
+
+TEST_F(Timing, DelayedCallsRunByDueTimeThenInTheOrderTheyWereScheduled) {
+  TypeRegistry::global().add<Marker>("Marker");
+  // Many calls over few distinct delays, scheduled over several frames:
+  // ties in due time are common and must keep their scheduling order. The
+  // delays run from none to far beyond what the queue keeps close at hand
+  // (seconds to minutes), and the second run plays at fifty times the speed,
+  // so that frames jump over many seconds at once.
+  const float delays[] = {0, 0.001f, 0.05f, 0.1f, 0.3f, 3.9f, 7.99f, 8.5f, 20, 100};
+  for (float timeScale : {1.0f, 50.0f}) {
+    SCOPED_TRACE(timeScale);
+    Engine e;
+    e.time().scale = timeScale;
+    Marker::ran().clear();
+    std::vector<Marker*> markers;
+    for (int i = 0; i < 3000; ++i) {
+      markers.push_back(e.createObject("M")->addComponent<Marker>());
+      markers.back()->id = i + 1;
+    }
+    struct Scheduled { double due; int order; int id; };
+    std::vector<Scheduled> expected;
+    std::uint32_t rng = 12345;
+    int order = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+      for (int i = frame; i < 3000; i += 4) {
+        rng = rng * 1664525u + 1013904223u;
+        const float delay = delays[(rng >> 16) % std::size(delays)];
+        markers[i]->invoke("Mark", delay);
+        expected.push_back({e.time().gameTime + delay, order++, i + 1});
+      }
+      e.frame(1.0 / 60);
+    }
+    runGameSeconds(e, 101);
+    std::stable_sort(expected.begin(), expected.end(), [](const Scheduled& a, const Scheduled& b) {
+      return a.due < b.due || (a.due == b.due && a.order < b.order);
+    });
+    ASSERT_EQ(Marker::ran().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(Marker::ran()[i].first, expected[i].id) << "call " << i;
+      EXPECT_GE(Marker::ran()[i].second + 1e-9, expected[i].due);
+    }
+    EXPECT_EQ(e.pendingInvokes(), 0u);
+  }
+}
+
+// A repeat shorter than a frame runs once a frame, whatever it is; a repeat
+// of minutes comes back each time it is due.
+TEST_F(Timing, RepeatsShorterThanAFrameAndLongerThanMinutesKeepTheirPace) {
+  auto* fast = engine.createObject("Fast")->addComponent<Probe>();
+  auto* slow = engine.createObject("Slow")->addComponent<Probe>();
+  fast->invokeRepeating("Tick", 0.0f, 0.0005f);
+  slow->invokeRepeating("Tick", 10.0f, 90.0f);
+  runGameSeconds(engine, 1.0);
+  EXPECT_GE(fast->ticks, 59);
+  EXPECT_LE(fast->ticks, 61);
+  fast->cancelInvoke();
+  runGameSeconds(engine, 200.0);
+  EXPECT_EQ(slow->ticks, 3) << "at 10, 100 and 190 s";
+  EXPECT_TRUE(slow->isInvoking("Tick"));
+  EXPECT_FALSE(fast->isInvoking());
+}
+
+TEST_F(Timing, ACallScheduledWithoutDelayByARunningCallWaitsForTheNextFrame) {
+  TypeRegistry::global().add<Marker>("Marker");
+  Marker::ran().clear();
+  auto* a = engine.createObject("A")->addComponent<Marker>();
+  auto* b = engine.createObject("B")->addComponent<Marker>();
+  a->id = 1;
+  a->followUp = 0;
+  b->id = 2;
+  a->invoke("Mark", 0.09f);
+  b->invoke("Mark", 0.09f);
+  auto* c = engine.createObject("C")->addComponent<Marker>();
+  c->id = 3;
+  c->invoke("Mark", 0.095f);  // due later, but run in the same frame as a and b (at 0.1)
+  while (Marker::ran().empty()) engine.frame(1.0 / 60);
+  // The follow-up of a is due at 0.09, before c, but it waits for the next frame.
+  ASSERT_EQ(Marker::ran().size(), 3u);
+  EXPECT_EQ(Marker::ran()[0].first, 1);
+  EXPECT_EQ(Marker::ran()[1].first, 2);
+  EXPECT_EQ(Marker::ran()[2].first, 3);
+  EXPECT_TRUE(a->isInvoking("Again"));
+  const double firstFrame = Marker::ran()[0].second;
+  engine.frame(1.0 / 60);
+  ASSERT_EQ(Marker::ran().size(), 4u);
+  EXPECT_EQ(Marker::ran()[3].first, -1);
+  EXPECT_GT(Marker::ran()[3].second, firstFrame);
+  EXPECT_FALSE(a->isInvoking());
 }
 
 TEST_F(Timing, UnknownOperationIsLoggedAndNothingIsScheduled) {

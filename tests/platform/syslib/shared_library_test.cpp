@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/syslib/shared_library.h"
+
+namespace {
+
+// A library that opens: the C maths library, which every process here has.
+constexpr const char* kPresent = "libm.so.6";
+constexpr const char* kMissing = "libstuntline-no-such-library.so.0";
+
+TEST(SharedLibrary, OpensOnFirstUseAndFindsItsFunctions) {
+  sl::SharedLibrary& lib = sl::SharedLibrary::named(kPresent);
+  EXPECT_EQ(&lib, &sl::SharedLibrary::named(kPresent)) << "one object per library";
+  std::string why;
+  EXPECT_TRUE(lib.available(why)) << why;
+  auto* cosine = reinterpret_cast<double (*)(double)>(lib.symbol("cos"));
+  ASSERT_NE(cosine, nullptr);
+  EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+}
+
+TEST(SharedLibrary, AMissingLibraryIsReportedWithoutEndingTheRun) {
+  sl::SharedLibrary& lib = sl::SharedLibrary::named(kMissing);
+  std::string why;
+  EXPECT_FALSE(lib.available(why));
+  EXPECT_NE(why.find(kMissing), std::string::npos) << why;
+  // Asked again (a second feature starting), it answers the same without retrying.
+  std::string again;
+  EXPECT_FALSE(lib.available(again));
+  EXPECT_EQ(again, why);
+  // A background opening leaves the failure to the first use.
+  { sl::BackgroundOpen early(lib); }
+  SUCCEED() << "the process is still running";
+}
+
+TEST(SharedLibraryDeathTest, ACallThatFindsNoLibraryOrFunctionEndsTheProgramNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(sl::SharedLibrary::named(kMissing).symbol("anything"), testing::ExitedWithCode(127),
+              "cannot open libstuntline-no-such-library");
+  EXPECT_EXIT(sl::SharedLibrary::named(kPresent).symbol("stuntline_no_such_function"),
+              testing::ExitedWithCode(127), "libm.so.6 has no function stuntline_no_such_function");
+}
+
+}  // namespace
