@@ -372,17 +372,14 @@ def vehicle_panel(models):
           "coinTexts": [ref(VS + "/CoinBox/Coins"), ref(VS + "/NotEnoughCoins/Card/Coins")],
           "StoreVehicle": ref(C + "/Store"),
           "sparkParticle": ref("Stage/Spark")}
-    top_row = BANNER_HEIGHT + 10 + 76 / 2
     return panel("VehicleSelection", backdrop=False,
                  comps=[vs, back_action(veh("BackFromVehicleSelection"))], children=[
         stats_card(models),
-        # The top row (title, back, coins) sits under the banner strip across
-        # the top of the screen, which would cover the middle of the title.
-        obj("TitleBar", comps=[rect([0, -top_row], [560, 76], (0.5, 1)), image([0, 0, 0, 0.5])], children=[
+        obj("TitleBar", comps=[rect([0, -106], [560, 76], (0.5, 1)), image([0, 0, 0, 0.5])], children=[
             label("Title", "CHOOSE YOUR RIDE", [0, 0], [0, 0], fsize=44, color=YELLOW, amin=(0, 0), amax=(1, 1),
                   bold=True)]),
-        button("Back", "BACK", [110, -top_row], [180, 64], veh("BackFromVehicleSelection"), color=GREY, amin=(0, 1)),
-        coin_box("CoinBox", [-150, -top_row], (1, 1), "Coins"),
+        button("Back", "BACK", [110, -50], [180, 64], veh("BackFromVehicleSelection"), color=GREY, amin=(0, 1)),
+        coin_box("CoinBox", [-150, -50], (1, 1), "Coins"),
         button("Previous", "<", [90, 0], [110, 110], veh("PreviousVehicle"), color=YELLOW, fsize=64,
                amin=(0, 0.5)),
         button("Next", ">", [-90, 0], [110, 110], veh("NextVehicle"), color=YELLOW, fsize=64, amin=(1, 0.5)),
@@ -682,7 +679,6 @@ def loading_overlays():
 # The banner at the top of the screen in the 320 x 50 size (the ad manager's
 # BannerPosition Top = 1, BannerSize Banner = 0).
 BANNER_POSITION_TOP, BANNER_SIZE_BANNER = 1, 0
-BANNER_HEIGHT = 50  # pixels at the top of the screen the banner may cover
 
 
 def ad_settings():
