@@ -206,12 +206,19 @@ TEST_F(Outcome, GuardedStartersActOnlyOnceForTheFirstOutcome) {
   EXPECT_FALSE(level()->CheckIfLevelWin());
 }
 
-TEST_F(Outcome, PlayerDeathFailsAndBlocksALaterWin) {
+// The first two deaths are answered by respawns and the level goes on; the
+// third fails it and blocks a later win.
+TEST_F(Outcome, TheThirdPlayerDeathFailsAndBlocksALaterWin) {
   start(0, 0);
   frames(1);
   level()->PlayerDeathCallBack();
-  EXPECT_TRUE(state().isGameFailed);
   EXPECT_EQ(level()->respawnCount, 1);
+  EXPECT_FALSE(state().isGameFailed) << "a death answered by a respawn left the level failed";
+  level()->PlayerDeathCallBack();
+  EXPECT_EQ(level()->respawnCount, 2);
+  EXPECT_FALSE(state().isGameFailed);
+  level()->PlayerDeathCallBack();
+  EXPECT_TRUE(state().isGameFailed);
   level()->EnemiesDeathCallBack();
   EXPECT_FALSE(state().isGameWin);
   EXPECT_EQ(pref("UnlockLevelWRTEnv0", 1), 1);
