@@ -375,7 +375,7 @@ def vehicle_panel(models):
     return panel("VehicleSelection", backdrop=False,
                  comps=[vs, back_action(veh("BackFromVehicleSelection"))], children=[
         stats_card(models),
-        obj("TitleBar", comps=[rect([0, -50], [560, 76], (0.5, 1)), image([0, 0, 0, 0.5])], children=[
+        obj("TitleBar", comps=[rect([0, -106], [560, 76], (0.5, 1)), image([0, 0, 0, 0.5])], children=[
             label("Title", "CHOOSE YOUR RIDE", [0, 0], [0, 0], fsize=44, color=YELLOW, amin=(0, 0), amax=(1, 1),
                   bold=True)]),
         button("Back", "BACK", [110, -50], [180, 64], veh("BackFromVehicleSelection"), color=GREY, amin=(0, 1)),

@@ -5,15 +5,15 @@
 namespace sl {
 
 std::vector<QualityLevel> QualityLevels::defaults() {
-  //  name          draw  aniso particles msaa fog  vsync shadow map, distance, filter
+  //  name          draw  aniso particles msaa fog  vsync shadow map, distance, filter  occlusion
   return {
-      {"Low",         350,  1,  0.35f,  0,   true, true, 0,    0,   0},
-      {"Medium",      600,  2,  0.65f,  0,   true, true, 1024, 60,  0},
-      {"High",        1000, 4,  1.0f,   4,   true, true, 2048, 100, 1},
-      {"Very High",   1400, 8,  1.0f,   4,   true, true, 2048, 140, 1},
-      {"Ultra",       2000, 16, 1.0f,   8,   true, true, 4096, 180, 2},
-      {"Cinematic",   3000, 16, 1.0f,   8,   true, true, 4096, 240, 2},
-      {"Showroom",    1000, 16, 1.0f,   8,   true, true, 4096, 40,  2},
+      {"Low",         350,  1,  0.35f,  0,   true, true, 0,    0,   0,  0},
+      {"Medium",      600,  2,  0.65f,  0,   true, true, 1024, 60,  0,  0},
+      {"High",        1000, 4,  1.0f,   4,   true, true, 2048, 100, 1,  0},
+      {"Very High",   1400, 8,  1.0f,   4,   true, true, 2048, 140, 1,  0.5f},
+      {"Ultra",       2000, 16, 1.0f,   8,   true, true, 4096, 180, 2,  0.6f},
+      {"Cinematic",   3000, 16, 1.0f,   8,   true, true, 4096, 240, 2,  0.6f},
+      {"Showroom",    1000, 16, 1.0f,   8,   true, true, 4096, 40,  2,  0.6f},
   };
 }
 
@@ -70,9 +70,10 @@ bool QualityLevels::load(const nlohmann::json& doc) {
       l.shadowMapSize = j.value("shadowMapSize", l.shadowMapSize);
       l.shadowDistance = j.value("shadowDistance", l.shadowDistance);
       l.shadowFilter = j.value("shadowFilter", l.shadowFilter);
+      l.ambientOcclusion = j.value("ambientOcclusion", l.ambientOcclusion);
       if (l.drawDistance <= 0 || l.particleDensity < 0 || l.particleDensity > 1 || l.msaaSamples < 0 ||
           l.msaaSamples > 16 || l.shadowMapSize < 0 || l.shadowMapSize > 8192 || l.shadowDistance < 0 ||
-          l.shadowFilter < 0 || l.shadowFilter > 2)
+          l.shadowFilter < 0 || l.shadowFilter > 2 || !(l.ambientOcclusion >= 0 && l.ambientOcclusion <= 1))
         throw std::runtime_error("level " + std::to_string(i) + " has a value out of range");
       out.push_back(l);
     }

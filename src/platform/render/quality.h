@@ -13,7 +13,8 @@ namespace sl {
 
 // What a level changes is what a player sees: how far the world is drawn,
 // how sharp and how far the sun's shadows reach and how soft their edges
-// are, how many particles the effects emit and whether edges are smoothed.
+// are, how many particles the effects emit, whether edges are smoothed and
+// whether creases and contacts are darkened (ambient occlusion).
 struct QualityLevel {
   std::string name;
   float drawDistance = 1000;   // metres to the far plane
@@ -25,6 +26,7 @@ struct QualityLevel {
   int shadowMapSize = 0;       // texels on a side of the shadow map; 0: no shadows
   float shadowDistance = 0;    // metres from the camera that shadows reach
   int shadowFilter = 0;        // soft edges: 0 one filtered tap, 1 a 3x3 kernel, 2 a 5x5 kernel
+  float ambientOcclusion = 0;  // darkening of creases and contacts, 0 off .. 1
   bool operator==(const QualityLevel&) const = default;
 };
 

@@ -108,6 +108,7 @@ void RenderSystem::applyQuality() {
     s.shadowDistance = l.shadowDistance;
     s.shadowFilter = l.shadowFilter;
     s.msaaSamples = l.msaaSamples;
+    s.ambientOcclusion = l.ambientOcclusion;
     renderer_->setSettings(s);
   }
   for (auto& [name, tex] : textures_)

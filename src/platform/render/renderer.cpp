@@ -96,6 +96,8 @@ Renderer::Renderer() {
   skyShader_ = std::make_unique<Shader>(shaders::kSkyVertex, shaders::kSkyFragment);
   screenShader_ = std::make_unique<Shader>(shaders::kScreenVertex, shaders::kScreenFragment);
   shadowShader_ = std::make_unique<Shader>(shaders::kShadowVertex, shaders::kShadowFragment);
+  aoShader_ = std::make_unique<Shader>(shaders::kSkyVertex, shaders::kAoFragment);
+  aoApplyShader_ = std::make_unique<Shader>(shaders::kSkyVertex, shaders::kAoApplyFragment);
   screenMesh_ = std::make_unique<Mesh>(MeshData{}, true);
   billboardMesh_ = std::make_unique<Mesh>(MeshData{}, true);
   glGenVertexArrays(1, &skyVao_);
@@ -124,6 +126,7 @@ Renderer::~Renderer() {
   if (shadowDummy_) glDeleteTextures(1, &shadowDummy_);
   releaseShadowTarget();
   releaseFrameTarget();
+  releaseOcclusionTarget();
 }
 
 void Renderer::ensureFrameTarget(int width, int height, int samples) {
@@ -143,9 +146,11 @@ void Renderer::ensureFrameTarget(int width, int height, int samples) {
   frameH_ = height;
   frameAllocSamples_ = samples;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    // No multisampling on this driver at this size: frames go straight to the context.
+    // No own frame on this driver at this size: frames go straight to the
+    // context, without samples or occlusion.
     releaseFrameTarget();
     maxSamples_ = 0;
+    frameFailed_ = true;
   }
 }
 
@@ -159,16 +164,21 @@ void Renderer::releaseFrameTarget() {
 
 void Renderer::beginFrame(GraphicsContext& context) {
   context.bindFramebuffer();
-  width_ = std::max(1, context.width());
-  height_ = std::max(1, context.height());
+  const int w = std::max(1, context.width()), h = std::max(1, context.height());
+  if (w != width_ || h != height_) frameFailed_ = false;  // a new size may work
+  width_ = w;
+  height_ = h;
   frameSamples_ = 0;
+  ownFrame_ = false;
   const int samples = std::min(settings_.msaaSamples, maxSamples_);
-  if (samples > 1) {
-    ensureFrameTarget(width_, height_, samples);
+  const bool occlusion = settings_.ambientOcclusion > 0 && !frameFailed_;
+  if (samples > 1 || occlusion) {
+    ensureFrameTarget(width_, height_, samples > 1 ? samples : 0);
     if (frameFbo_) {
       glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
       glViewport(0, 0, width_, height_);
-      frameSamples_ = samples;
+      frameSamples_ = samples > 1 ? samples : 0;
+      ownFrame_ = true;
     } else {
       context.bindFramebuffer();
     }
@@ -176,10 +186,100 @@ void Renderer::beginFrame(GraphicsContext& context) {
     releaseFrameTarget();
     context.bindFramebuffer();
   }
+  if (!occlusion && aoFbo_) releaseOcclusionTarget();
+}
+
+void Renderer::releaseOcclusionTarget() {
+  if (aoFbo_) glDeleteFramebuffers(1, &aoFbo_);
+  if (aoDepth_) glDeleteTextures(1, &aoDepth_);
+  if (aoTermFbo_) glDeleteFramebuffers(1, &aoTermFbo_);
+  if (aoTerm_) glDeleteTextures(1, &aoTerm_);
+  aoFbo_ = aoDepth_ = aoTermFbo_ = aoTerm_ = 0;
+  aoW_ = aoH_ = 0;
+}
+
+void Renderer::drawAmbientOcclusion(int x, int y, int w, int h) {
+  if (aoFbo_ && (aoW_ != frameW_ || aoH_ != frameH_)) releaseOcclusionTarget();
+  if (!aoFbo_) {
+    auto makeTexture = [](GLint format, GLenum layout, GLenum type, GLint filter, int tw, int th) {
+      GLuint t = 0;
+      glGenTextures(1, &t);
+      glBindTexture(GL_TEXTURE_2D, t);
+      glTexImage2D(GL_TEXTURE_2D, 0, format, tw, th, 0, layout, type, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      return t;
+    };
+    // The depth copy has the frame's depth format, so the frame can be copied into it.
+    aoDepth_ = makeTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_NEAREST, frameW_, frameH_);
+    aoTerm_ = makeTexture(GL_R8, GL_RED, GL_UNSIGNED_BYTE, GL_LINEAR, frameW_, frameH_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &aoFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, aoDepth_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenFramebuffers(1, &aoTermFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, aoTermFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, aoTerm_, 0);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    aoW_ = frameW_;
+    aoH_ = frameH_;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    if (!complete) {
+      releaseOcclusionTarget();
+      return;
+    }
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, aoFbo_);
+  glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  setBlend(BlendMode::Opaque);
+  glBindVertexArray(skyVao_);
+  glActiveTexture(GL_TEXTURE0);
+  // The term, from the depth copy.
+  glBindFramebuffer(GL_FRAMEBUFFER, aoTermFbo_);
+  aoShader_->use();
+  aoShader_->set("uProj", proj_);
+  aoShader_->set("uInvProj", proj_.inverse());
+  aoShader_->set("uViewportMin", Vec2{static_cast<float>(x), static_cast<float>(y)});
+  aoShader_->set("uViewportSize", Vec2{static_cast<float>(w), static_cast<float>(h)});
+  aoShader_->set("uTargetSize", Vec2{static_cast<float>(aoW_), static_cast<float>(aoH_)});
+  aoShader_->set("uRadius", std::max(0.05f, settings_.occlusionRadius));
+  aoShader_->set("uStrength", std::clamp(settings_.ambientOcclusion, 0.0f, 1.0f));
+  aoShader_->set("uFadeDistance", std::max(1.0f, settings_.occlusionDistance));
+  aoShader_->set("uDepth", 0);
+  glBindTexture(GL_TEXTURE_2D, aoDepth_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // The smoothed term times the frame.
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+  aoApplyShader_->use();
+  const Vec2 texel{1.0f / static_cast<float>(aoW_), 1.0f / static_cast<float>(aoH_)};
+  aoApplyShader_->set("uTexel", texel);
+  aoApplyShader_->set("uUvMin", Vec2{(x + 0.5f) * texel.x, (y + 0.5f) * texel.y});
+  aoApplyShader_->set("uUvMax", Vec2{(x + w - 0.5f) * texel.x, (y + h - 0.5f) * texel.y});
+  aoApplyShader_->set("uTerm", 0);
+  glBindTexture(GL_TEXTURE_2D, aoTerm_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  setBlend(BlendMode::Opaque);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  litShader_->use();
 }
 
 void Renderer::resolve(GraphicsContext& context) {
-  if (frameSamples_ == 0 || !frameFbo_) return;
+  if (!ownFrame_ || !frameFbo_) return;
   context.bindFramebuffer();
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -189,6 +289,7 @@ void Renderer::resolve(GraphicsContext& context) {
   glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   context.bindFramebuffer();
   frameSamples_ = 0;
+  ownFrame_ = false;
 }
 
 void Renderer::ensureShadowTarget(int size) {
@@ -503,6 +604,13 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
       continue;
     }
     drawItem(it);
+  }
+
+  // Occlusion shades the opaque scene only, before glass, particles and text.
+  if (settings_.ambientOcclusion > 0 && cam.shadows && ownFrame_) {
+    GLint drawing = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    if (static_cast<unsigned>(drawing) == frameFbo_) drawAmbientOcclusion(vx, vy, vw, vh);
   }
 
   std::stable_sort(transparent.begin(), transparent.end(),

@@ -101,6 +101,11 @@ struct RenderSettings {
   float shadowDistance = 90;  // metres from the camera that shadows reach
   int shadowFilter = 1;       // soft edges: 0 one filtered tap, 1 a 3x3 kernel, 2 a 5x5 kernel
   int msaaSamples = 0;        // samples per pixel of the 3D picture; 0: no multisampling
+  // Darkening of creases, corners and contacts, found from the depth of the
+  // drawn scene: 0 off, up to 1 (the share of light the most hidden spot loses).
+  float ambientOcclusion = 0;
+  float occlusionRadius = 0.9f;     // metres around a point that can hide it
+  float occlusionDistance = 80;     // metres from the camera that it reaches
 };
 
 class Renderer {
@@ -112,11 +117,12 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Binds the framebuffer of this frame (the context's, or a multisampled
-  // one of its size when the settings ask for samples) and takes its size.
+  // Binds the framebuffer of this frame (the context's, or one of its own of
+  // the context's size when the settings ask for samples or ambient
+  // occlusion, which reads the frame's depth) and takes its size.
   void beginFrame(GraphicsContext& context);
-  // Writes a multisampled frame into the context's framebuffer and binds
-  // that (before reading pixels or presenting). Nothing when not multisampled.
+  // Writes a frame drawn into the renderer's own framebuffer into the
+  // context's and binds that (before reading pixels or presenting).
   void resolve(GraphicsContext& context);
   // Samples per pixel of the frame being drawn (0: not multisampled).
   int frameSamples() const { return frameSamples_; }
@@ -169,8 +175,12 @@ class Renderer {
   void releaseShadowTarget();
   void ensureFrameTarget(int width, int height, int samples);
   void releaseFrameTarget();
+  // Multiplies the opaque picture of the view in (x, y, w, h) by its
+  // ambient occlusion; reads a copy of the frame's depth.
+  void drawAmbientOcclusion(int x, int y, int w, int h);
+  void releaseOcclusionTarget();
 
-  std::unique_ptr<Shader> litShader_, skyShader_, screenShader_, shadowShader_;
+  std::unique_ptr<Shader> litShader_, skyShader_, screenShader_, shadowShader_, aoShader_, aoApplyShader_;
   std::unique_ptr<Mesh> screenMesh_, billboardMesh_;
   unsigned skyVao_ = 0;
   std::shared_ptr<Texture> white_, softDot_, clouds_;
@@ -189,9 +199,15 @@ class Renderer {
   int shadowSize_ = 0, shadowAllocated_ = 0;
   Mat4 shadowMatrix_;
   float shadowTexelWorld_ = 0;  // metres a shadow-map texel covers
-  // The multisampled frame.
+  // The renderer's own frame (multisampled, or read back for occlusion).
   unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   int frameW_ = 0, frameH_ = 0, frameAllocSamples_ = 0, frameSamples_ = 0, maxSamples_ = 0;
+  bool ownFrame_ = false;  // this frame is drawn into frameFbo_
+  bool frameFailed_ = false;  // the driver refused an own frame at the last size asked
+  // The copy of the frame's depth that the occlusion pass reads, and the
+  // occlusion term it writes.
+  unsigned aoFbo_ = 0, aoDepth_ = 0, aoTermFbo_ = 0, aoTerm_ = 0;
+  int aoW_ = 0, aoH_ = 0;
 };
 
 }  // namespace sl

@@ -177,6 +177,83 @@ void main() {
 }
 )";
 
+// Ambient occlusion from the depth of the drawn scene: eight points in the
+// hemisphere over each pixel's surface (its normal from the depth's slope),
+// turned by one of sixteen angles in a 4x4 tile of pixels; each point that
+// lies behind what was drawn there, and not far behind, shades the pixel.
+// Written to a term of its own that kAoApplyFragment smooths over the tile.
+inline constexpr const char* kAoFragment = R"(#version 330 core
+uniform sampler2D uDepth;
+uniform mat4 uProj;
+uniform mat4 uInvProj;
+uniform vec2 uViewportMin;
+uniform vec2 uViewportSize;
+uniform vec2 uTargetSize;
+uniform float uRadius;
+uniform float uStrength;
+uniform float uFadeDistance;
+out vec4 fragColor;
+const vec3 kKernel[8] = vec3[8](vec3(0.30, 0.05, 0.25), vec3(-0.20, 0.35, 0.30), vec3(0.02, -0.50, 0.35),
+                                vec3(0.55, 0.40, 0.25), vec3(-0.65, -0.20, 0.45), vec3(0.25, -0.72, 0.50),
+                                vec3(-0.35, 0.78, 0.40), vec3(0.80, -0.30, 0.50));
+vec3 viewAt(vec2 ndc, float depth) {
+  vec4 v = uInvProj * vec4(ndc, depth * 2.0 - 1.0, 1.0);
+  return v.xyz / v.w;
+}
+void main() {
+  float d = texture(uDepth, gl_FragCoord.xy / uTargetSize).r;
+  vec2 ndc = (gl_FragCoord.xy - uViewportMin) / uViewportSize * 2.0 - 1.0;
+  vec3 p = viewAt(ndc, d);
+  vec3 n = cross(dFdx(p), dFdy(p));
+  float dist = -p.z;
+  if (d >= 1.0 || dist > uFadeDistance || dot(n, n) < 1e-12) {
+    fragColor = vec4(1.0);
+    return;
+  }
+  n = normalize(n);
+  if (dot(n, p) > 0.0) n = -n;
+  ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+  float a = (float(cell.x * 4 + cell.y) + 0.5) * (6.2831853 / 16.0);
+  vec3 t = normalize(abs(n.y) < 0.99 ? cross(n, vec3(0.0, 1.0, 0.0)) : cross(n, vec3(1.0, 0.0, 0.0)));
+  vec3 b = cross(n, t);
+  vec3 tr = t * cos(a) + b * sin(a);
+  vec3 br = cross(n, tr);
+  float occ = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    vec3 k = kKernel[i];
+    vec3 s = p + (tr * k.x + br * k.y + n * k.z) * uRadius;
+    vec4 c = uProj * vec4(s, 1.0);
+    vec2 sn = c.xy / c.w;
+    vec2 suv = (uViewportMin + (sn * 0.5 + 0.5) * uViewportSize) / uTargetSize;
+    vec3 q = viewAt(sn, texture(uDepth, suv).r);
+    float near = smoothstep(0.0, 1.0, uRadius / max(abs(p.z - q.z), 1e-4));
+    occ += (q.z >= s.z + 0.03 * uRadius ? 1.0 : 0.0) * near;
+  }
+  float fade = clamp((uFadeDistance - dist) / (uFadeDistance * 0.25), 0.0, 1.0);
+  float ao = 1.0 - uStrength * fade * occ / 8.0;
+  fragColor = vec4(ao, ao, ao, 1.0);
+}
+)";
+
+// The occlusion term averaged over 4x4 pixels (four filtered taps, each the
+// mean of 2x2), which hides the tile of angles, times the picture (blended).
+inline constexpr const char* kAoApplyFragment = R"(#version 330 core
+uniform sampler2D uTerm;
+uniform vec2 uTexel;
+uniform vec2 uUvMin;
+uniform vec2 uUvMax;
+out vec4 fragColor;
+void main() {
+  vec2 uv = gl_FragCoord.xy * uTexel;
+  float ao = 0.0;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      ao += texture(uTerm, clamp(uv + (vec2(x, y) * 2.0 - 1.5) * uTexel, uUvMin, uUvMax)).r;
+  ao *= 0.25;
+  fragColor = vec4(ao, ao, ao, 1.0);
+}
+)";
+
 inline constexpr const char* kScreenVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;

@@ -42,7 +42,7 @@ TEST(QualityLevels, LoadReplacesTheTableOrLeavesItWhole) {
   EXPECT_EQ(q.current(), 1);             // was 2, past the new end
 
   const char* bad[] = {R"({"levels": []})", R"({"levels": [{"particleDensity": 3}]})", R"([1, 2])",
-                       R"({"levels": [{"drawDistance": "far"}]})"};
+                       R"({"levels": [{"drawDistance": "far"}]})", R"({"levels": [{"ambientOcclusion": 1.5}]})"};
   for (const char* doc : bad) {
     EXPECT_FALSE(q.load(nlohmann::json::parse(doc))) << doc;
     EXPECT_EQ(q.count(), 2) << doc;

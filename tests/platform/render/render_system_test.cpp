@@ -264,6 +264,50 @@ TEST_F(RenderScene, ShadowEdgesAreSoftAndEdgesSmoothedWithSamples) {
   EXPECT_EQ(blended(hard), 0) << "Medium draws without samples";
 }
 
+// A grey crate standing on grey ground, lit from straight above without
+// shadows and seen at a slant, so only occlusion can tell the ground at its
+// foot from open ground.
+constexpr const char* kCrateYard = R"([
+  {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 5, -9], "rotation": [30, 0, 0]},
+   "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"name": "Sun", "transform": {"rotation": [90, 0, 0]}, "components": [{"type": "Light", "shadows": false}]},
+  {"name": "Sky", "components": [{"type": "SkyAndFog", "fog": false}]},
+  {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [200, 0, 200],
+                                     "color": [0.6, 0.6, 0.6]}]},
+  {"name": "Crate", "transform": {"position": [0, 1.5, 0]},
+   "components": [{"type": "MeshRenderer", "mesh": "box", "size": [3, 3, 3], "color": [0.6, 0.6, 0.6]}]}
+])";
+
+TEST_F(RenderScene, OcclusionDarkensTheGroundAtAFootOnlyOnLevelsThatAskForIt) {
+  // Levels alike but for the occlusion, with and without samples; the
+  // built-in table comes back whatever happens.
+  struct Restore {
+    ~Restore() { QualityLevels::global() = QualityLevels{}; }
+  } restore;
+  ASSERT_TRUE(QualityLevels::global().load(Json::parse(R"({"levels": [
+      {"msaaSamples": 4, "shadowMapSize": 0, "ambientOcclusion": 0},
+      {"msaaSamples": 4, "shadowMapSize": 0, "ambientOcclusion": 1},
+      {"msaaSamples": 0, "shadowMapSize": 0, "ambientOcclusion": 1}]})")));
+  load(kCrateYard);
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  auto at = [&](const Image& img, Vec3 world) {
+    Vec3 s = cam->worldToScreen(world);
+    return brightness(img.pixel(static_cast<int>(s.x), static_cast<int>(s.y)));
+  };
+  const Vec3 foot{0, 0, -1.65f}, open{0, 0, -5}, face{0, 2.2f, -1.5f};
+  ASSERT_TRUE(QualityLevels::global().set(0));
+  Image off = shot();
+  EXPECT_NEAR(at(off, foot), at(off, open), 6) << "without occlusion the ground is even";
+  for (int level : {1, 2}) {
+    ASSERT_TRUE(QualityLevels::global().set(level));
+    Image on = shot();
+    EXPECT_LT(at(on, foot), at(off, foot) - 30) << "level " << level << ": the ground at the crate's foot darkens";
+    EXPECT_NEAR(at(on, open), at(off, open), 8) << "level " << level << ": open ground stays lit";
+    EXPECT_NEAR(at(on, face), at(off, face), 8) << "level " << level << ": the open face stays lit";
+  }
+}
+
 // A yard of still boxes of two colours, a textured and a mirrored one, a
 // row of spinning coin models, and the sun.
 std::string batchYard() {
