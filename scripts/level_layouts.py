@@ -200,9 +200,10 @@ ARENA_SIZES = {"mound": 12.0, "hump": 8.0, "stack": 6.5, "kicker": 5.5, "open": 
 
 
 def arena_waves(d):
-    """The waves of Arena level d: (count, enemies at a time) of each, and
-    the seconds between the end of one wave's arrival and the next. More
-    waves, more enemies and less respite along the list."""
+    """The waves of Arena level d: the enemies of each wave, how many of a
+    wave may be about at a time, and the seconds of respite between one
+    wave's arrival and the next. More waves, more enemies and less respite
+    along the list."""
     waves = 2 + d // 3
     counts = [3 + d // 3 + (d % 3 + w) // 2 for w in range(waves)]
     return counts, 2 + d // 5, 8.0 - 0.2 * d

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The level generator's check that no two levels repeat the same sequence
 of pieces: it passes the shipped layouts, and it refuses a list holding two
-levels laid with the same pieces, naming both."""
+levels laid with the same pieces, naming both. The Arena generator refuses a
+feature standing on the racing line."""
 import os
 import sys
 
@@ -34,6 +35,18 @@ def main():
         raise AssertionError("two levels laid with the same pieces were not refused")
     # The same kinds in another order are another layout.
     course.check_distinct({"a": ["left", "gap"], "b": ["gap", "left"]})
+    # An Arena feature standing on the racing line is refused: a mound in a
+    # circle with a smaller one nested in it reaches the inner circle's line.
+    shipped = level_layouts.ARENA_LAYOUTS[0]
+    level_layouts.ARENA_LAYOUTS[0] = ("L20 L34 R28", "open mound open", [], "c")
+    try:
+        level_layouts.arena_level(h, None, 0)
+    except SystemExit as e:
+        assert "mound" in str(e) and "racing line" in str(e), str(e)
+    else:
+        raise AssertionError("a mound on the racing line was not refused")
+    finally:
+        level_layouts.ARENA_LAYOUTS[0] = shipped
     print("level pieces: %d levels, all distinct" % len(pieces))
 
 
