@@ -21,8 +21,22 @@ void TouchButtonsSwitch::onEnable() {
 void TouchButtonsSwitch::onFrame() { apply(false); }
 
 void TouchButtonsSwitch::apply(bool force) {
-  const bool show =
-      controls::showTouchButtons(static_cast<controls::TouchButtons>(setting), play::platform().lastInputDevice());
+  play::Platform& p = play::platform();
+  const auto choice = static_cast<controls::TouchButtons>(setting);
+  const unsigned notes = p.inputDeviceNotes();
+  // A mouse press where the hidden buttons sit brings them back, until the
+  // next key, gamepad input or touch decides again.
+  if (!shown && choice == controls::TouchButtons::Auto)
+    for (auto& o : touchButtons) {
+      sl::Object* b = o.get();
+      const bool placed = b && (!b->parent() || b->parent()->activeInHierarchy());  // not under a hidden gauge
+      if (placed && p.pointerPressedOn(*b)) {
+        pointerShown_ = true;
+        pointerNotes_ = notes;
+      }
+    }
+  if (pointerShown_ && notes != pointerNotes_) pointerShown_ = false;
+  const bool show = controls::showTouchButtons(choice, p.lastInputDevice()) || pointerShown_;
   if (show == shown && !force) return;
   shown = show;
   for (auto& o : touchButtons) play::setShown(o.get(), show);

@@ -12,8 +12,10 @@
 #include "platform/ui/graphic.h"
 
 // Shows or hides `touchButtons` each frame by the setting and the last input
-// device. Hiding them changes nothing else: the driving model lets go of
-// its buttons, and the keys and the gamepad drive as before.
+// device; with the setting at Auto a mouse press where the hidden buttons
+// sit also brings them back, until the next key, gamepad input or touch.
+// Hiding them changes nothing else: the driving model lets go of its
+// buttons, and the keys and the gamepad drive as before.
 class TouchButtonsSwitch : public sl::Behaviour {
  public:
   std::vector<sl::Ref<sl::Object>> touchButtons;
@@ -26,6 +28,8 @@ class TouchButtonsSwitch : public sl::Behaviour {
 
  private:
   void apply(bool force);
+  bool pointerShown_ = false;  // brought back by a mouse press on them
+  unsigned pointerNotes_ = 0;  // the device count at that press
 };
 
 // Fills `keysText` and `padText` with the controls when enabled. With

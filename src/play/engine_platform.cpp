@@ -14,6 +14,9 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_system.h"
 #include "platform/render/text3d.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
 #include "platform/vehicle/follow_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -113,6 +116,26 @@ bool EnginePlatform::keyPressedThisFrame(int keyCode) { return sl::Input::touchK
 bool EnginePlatform::deviceKeyPressedThisFrame(int keyCode) { return sl::Input::keyPressed(keyCode); }
 bool EnginePlatform::deviceKeyReleasedThisFrame(int keyCode) { return sl::Input::keyReleased(keyCode); }
 sl::InputDevice EnginePlatform::lastInputDevice() { return sl::Input::state().lastDevice(); }
+unsigned EnginePlatform::inputDeviceNotes() { return sl::Input::state().deviceNotes(); }
+
+namespace {
+// Whether the window point (y down) is on a control on or under `o`.
+bool controlAt(const sl::Object& o, sl::Vec2 windowPoint) {
+  if (o.getComponent<sl::ui::Selectable>())
+    if (auto* r = o.getComponent<sl::ui::UiRect>(); r && r->screenRect().contains(windowPoint)) return true;
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (controlAt(*o.child(i), windowPoint)) return true;
+  return false;
+}
+}  // namespace
+
+bool EnginePlatform::pointerPressedOn(sl::Object& o) {
+  if (!sl::Input::buttonPressed(0)) return false;
+  const sl::ui::UiSystem* ui = sl::ui::UiSystem::active();
+  const float height = ui ? ui->screenSize().y : 720.0f;
+  const sl::PointerPosition p = sl::Input::pointer();  // pixels, y up
+  return controlAt(o, {p.x, height - p.y});
+}
 std::string EnginePlatform::gamepadButtonName(int keyCode) { return sl::Input::state().gamepadButtonName(keyCode); }
 
 std::optional<sl::Vec3> EnginePlatform::navNearestPoint(sl::Vec3 p, float maxDistance) {

@@ -49,6 +49,8 @@ class EnginePlatform : public Platform {
   bool deviceKeyPressedThisFrame(int keyCode) override;
   bool deviceKeyReleasedThisFrame(int keyCode) override;
   sl::InputDevice lastInputDevice() override;
+  unsigned inputDeviceNotes() override;
+  bool pointerPressedOn(sl::Object& o) override;
   std::string gamepadButtonName(int keyCode) override;
   std::optional<sl::Vec3> navNearestPoint(sl::Vec3 p, float maxDistance) override;
   void setNavDestination(sl::Object& agent, sl::Vec3 target) override;

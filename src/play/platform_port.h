@@ -101,8 +101,13 @@ class Platform : public flow::Port<Platform> {
   // Keys of the keyboard and the gamepad only (not the on-screen buttons).
   virtual bool deviceKeyPressedThisFrame(int keyCode) { return false; }
   virtual bool deviceKeyReleasedThisFrame(int keyCode) { return false; }
-  // The kind of device the player used last.
+  // The kind of device the player used last, and a count that changes with
+  // every key press, gamepad input or touch.
   virtual sl::InputDevice lastInputDevice() { return sl::InputDevice::Unknown; }
+  virtual unsigned inputDeviceNotes() { return 0; }
+  // The mouse's first button went down this frame over a button (a control
+  // of the UI) on or under `o`, shown or not.
+  virtual bool pointerPressedOn(sl::Object& o) { return false; }
   // The gamepad button that presses a key ("A"), empty when none does.
   virtual std::string gamepadButtonName(int keyCode) { return {}; }
   // The nearest point of the navigation mesh within `maxDistance`.

@@ -57,9 +57,14 @@ class InputState {
   // gamepad button or stick out of its dead zone, and a touch. reset()
   // forgets it.
   void noteDevice(InputDevice d) {
-    if (d != InputDevice::Unknown) lastDevice_ = d;
+    if (d == InputDevice::Unknown) return;
+    lastDevice_ = d;
+    ++deviceNotes_;
   }
   InputDevice lastDevice() const { return lastDevice_; }
+  // How many times a device was noted: it changes with every key press,
+  // gamepad input and touch, even from the same device.
+  unsigned deviceNotes() const { return deviceNotes_; }
 
   // Rebound keys: a key pressed on the device is seen as the code the map
   // gives it (a key the map sends to keys::None is not seen at all); keys
@@ -142,6 +147,7 @@ class InputState {
   std::map<int, std::string> padNames_;
   int rawPressed_ = keys::None;
   InputDevice lastDevice_ = InputDevice::Unknown;
+  unsigned deviceNotes_ = 0;
   mutable std::set<std::string, std::less<>> unknownAxesLogged_;
 };
 

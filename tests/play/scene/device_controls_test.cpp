@@ -162,6 +162,44 @@ TEST_F(DeviceControls, ButtonsHideAfterAKeyOrTheGamepadAndShowAfterATouch) {
   EXPECT_FALSE(model->gas) << "hidden buttons let go";
 }
 
+TEST_F(DeviceControls, AMouseClickBringsTheButtonsBackOnlyWhereTheySit) {
+  driveOff();
+  send(keyEvent(true, SDLK_w));
+  send(keyEvent(false, SDLK_w));
+  engine.runFrames(2);
+  ASSERT_FALSE(buttonsShown());
+  struct Step { const char* what; const char* at; bool keyAfter; bool shown; } steps[] = {
+      {"a click elsewhere changes nothing", "Canvas/HUD/CoinCounter", false, false},
+      {"a click where the gas button sits shows them", "DrivingCanvas/Controls/Pad/Gas", false, true},
+      {"the next key hides them again", nullptr, true, false},
+      {"a click where the nitro button would be, with no nitro shown", "Canvas/HUD/NosButton/Face", false, false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.at) {
+      sl::Object* o = engine.find(s.at);
+      ASSERT_NE(o, nullptr) << s.at;
+      const sl::Vec2 c = sl::ui::layoutRectOf(*o).center();  // the window is the 1280 x 720 reference
+      SDL_Event e{};
+      e.type = SDL_MOUSEBUTTONDOWN;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<Sint32>(c.x);
+      e.button.y = static_cast<Sint32>(720 - c.y);
+      send(e);
+      engine.runFrames(1);
+      e.type = SDL_MOUSEBUTTONUP;
+      send(e);
+      engine.runFrames(1);
+    }
+    if (s.keyAfter) {
+      send(keyEvent(true, SDLK_LSHIFT));
+      send(keyEvent(false, SDLK_LSHIFT));
+      engine.runFrames(2);
+    }
+    EXPECT_EQ(buttonsShown(), s.shown);
+  }
+}
+
 TEST_F(DeviceControls, TheSettingForcesTheButtonsOnOrOff) {
   struct Case { controls::TouchButtons setting; bool afterKey, afterTouch; } cases[] = {
       {controls::TouchButtons::Always, true, true},
