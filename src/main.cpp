@@ -83,6 +83,9 @@ void loadInputSettings(Engine& engine) {
 class Run {
  public:
   explicit Run(RunOptions o) : opt_(std::move(o)) {}
+  // Everything else ends as usual (layers, scenes, the store and sound close
+  // properly); only the content's parsed files are left to the process's end.
+  ~Run() { engine_.content().keepFilesUntilExit(); }
 
   int start() {
     App::loadSettings(opt_.contentRoot);

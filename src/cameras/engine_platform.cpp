@@ -68,12 +68,12 @@ void EnginePlatform::setAnimatorEnabled(sl::Component& animator, bool on) { anim
 bool EnginePlatform::animatorEnabled(sl::Component& animator) { return animator.isActiveAndEnabled(); }
 
 void EnginePlatform::setAnimatorTrigger(sl::Component& animator, const std::string& name) {
-  if (auto* a = dynamic_cast<sl::Animator*>(&animator)) a->SetTrigger(name);
+  if (auto* a = sl::componentAs<sl::Animator>(&animator)) a->SetTrigger(name);
 }
 
 void EnginePlatform::setLimbGoal(sl::Component& animator, Limb limb, sl::Vec3 position, sl::Quat rotation,
                                  float positionWeight, float rotationWeight) {
-  auto* a = dynamic_cast<sl::Animator*>(&animator);
+  auto* a = sl::componentAs<sl::Animator>(&animator);
   if (!a) return;
   const sl::IkGoal g = goalOf(limb);
   a->setIkPositionWeight(g, positionWeight);
@@ -89,12 +89,12 @@ void EnginePlatform::setTextureOffset(sl::Object& o, sl::Vec2 offset) {
 sl::Component* EnginePlatform::mainCamera() { return sl::Camera::main(); }
 
 sl::Vec3 EnginePlatform::pointerToWorld(sl::Component& camera, sl::Vec2 pointer, float depth) {
-  auto* cam = dynamic_cast<sl::Camera*>(&camera);
+  auto* cam = sl::componentAs<sl::Camera>(&camera);
   return cam ? cam->screenToWorld(screenPoint(pointer, depth)) : sl::Vec3{};
 }
 
 sl::Object* EnginePlatform::objectUnderPointer(sl::Component& camera, sl::Vec2 pointer) {
-  auto* cam = dynamic_cast<sl::Camera*>(&camera);
+  auto* cam = sl::componentAs<sl::Camera>(&camera);
   if (!cam) return nullptr;
   const sl::Vec3 origin = cam->transform().position();
   const sl::Vec3 through = cam->screenToWorld(screenPoint(pointer, 1));
@@ -106,12 +106,12 @@ sl::Object* EnginePlatform::objectUnderPointer(sl::Component& camera, sl::Vec2 p
 sl::Component* EnginePlatform::rigidBodyOf(sl::Object& o) { return o.getComponent<sl::RigidBody>(); }
 
 sl::Vec3 EnginePlatform::bodyPosition(sl::Component& body) {
-  auto* b = dynamic_cast<sl::RigidBody*>(&body);
+  auto* b = sl::componentAs<sl::RigidBody>(&body);
   return b ? b->position() : sl::Vec3{};
 }
 
 void EnginePlatform::holdBody(sl::Component& body, bool held) {
-  auto* b = dynamic_cast<sl::RigidBody*>(&body);
+  auto* b = sl::componentAs<sl::RigidBody>(&body);
   if (!b) return;
   if (held) b->setVelocity({0, 0, 0});
   b->useGravity = !held;
@@ -119,7 +119,7 @@ void EnginePlatform::holdBody(sl::Component& body, bool held) {
 }
 
 void EnginePlatform::moveBody(sl::Component& body, sl::Vec3 position) {
-  if (auto* b = dynamic_cast<sl::RigidBody*>(&body)) b->movePosition(position);
+  if (auto* b = sl::componentAs<sl::RigidBody>(&body)) b->movePosition(position);
 }
 
 }  // namespace cameras

@@ -11,13 +11,17 @@ void Rotator::onFrame() {
   time += sl::gameTime().frameDelta;
   const float v = curve.evaluate(time);
   // An amount per frame, not per second. The heading it set last time is
-  // kept while nothing else has turned the object (or its parents) since:
-  // reading it back out of the rotation is most of a spin's cost.
-  const float from = transform().version() == setVersion_ ? yaw_ : transform().eulerAngles().y;
+  // kept while the object still has the rotation it was given then (nothing
+  // else turned it or its parents): reading the heading back out of the
+  // rotation is most of a spin's cost. (A coin bobs as it spins: its
+  // transform changes every frame, its rotation only by the spin.)
+  const sl::Quat now = transform().rotation();
+  const float from = set_ && now == setRotation_ ? yaw_ : now.eulerAngles().y;
   const float yaw = std::fmod(from + v * speed, 360.0f);
   transform().setRotation(sl::Quat::euler(0, yaw, 0));
   yaw_ = yaw;
-  setVersion_ = transform().version();
+  setRotation_ = transform().rotation();
+  set_ = true;
 }
 
 void Rotator::describe(sl::TypeBuilder<Rotator>& t) {

@@ -25,8 +25,9 @@ class Rotator : public sl::Behaviour {
   static void describe(sl::TypeBuilder<Rotator>& t);
 
  private:
-  float yaw_ = 0;                          // the heading set last frame
-  unsigned long long setVersion_ = ~0ull;  // the transform's version right after
+  float yaw_ = 0;           // the heading set last frame
+  sl::Quat setRotation_;    // the world rotation right after
+  bool set_ = false;
 };
 
 class ObjectRotator : public sl::Behaviour {

@@ -34,6 +34,11 @@ class Content {
   // Adds an in-memory file (tests and generated content); it shadows the disk.
   void put(const std::string& path, Json value);
   void forget(const std::string& path);
+  // For a process about to end: the parsed files are handed over to live as
+  // long as the process (and are parsed again if asked for), so that the
+  // operating system takes their memory back at once at exit instead of
+  // the run freeing them node by node, which takes longer than many frames.
+  void keepFilesUntilExit();
 
   // A data asset by path, loaded once. Throws LoadError.
   Asset* asset(const std::string& path);

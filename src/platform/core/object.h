@@ -180,20 +180,19 @@ class Object : public Tracked {
 
 namespace sl {
 
-namespace detail {
-
-// The component as a T, or nullptr when it is none. Components are looked up
-// by type many times a frame, and a dynamic_cast walks the class tree (and
-// compares type names) each time: the answer only depends on the
-// component's own class, so each thread remembers it per class, for a few
-// classes per T, and a lookup then costs a pointer compare. A class not
-// remembered (or pushed out by another) is cast again.
+// The component as a T, or nullptr when it is none: what dynamic_cast says.
+// Components are looked up by type many times a frame, and a dynamic_cast
+// walks the class tree (and compares type names) each time: the answer only
+// depends on the component's own class, so each thread remembers it per
+// class, for a few classes per T, and a lookup then costs a pointer compare.
+// A class not remembered (or pushed out by another) is cast again.
 template <class T> T* componentAs(Component* c) {
   struct Known {
     const std::type_info* type = nullptr;
     std::ptrdiff_t offset = 0;  // where the T starts within the component
     bool is = false;
   };
+  if (!c) return nullptr;
   constexpr std::size_t kSlots = 16;
   thread_local Known known[kSlots];
   const std::type_info* type = &typeid(*c);
@@ -208,12 +207,11 @@ template <class T> T* componentAs(Component* c) {
   return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
 }
 
-}  // namespace detail
 
 template <class T> T* Object::getComponent() const {
   for (auto& c : components_)
     if (!c->removed())
-      if (auto* t = detail::componentAs<T>(c.get())) return t;
+      if (auto* t = componentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -221,7 +219,7 @@ template <class T> std::vector<T*> Object::getComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->removed())
-      if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_draw.h"
 
+#include "platform/core/object.h"
 #include "platform/ui/fill.h"
 #include "platform/render/font.h"
 #include "platform/ui/graphic.h"
@@ -61,9 +62,9 @@ void drawRaw(Painter& p, RawImage& raw, const Rect& rect, float scale, float scr
 
 void drawGraphic(Painter& p, Graphic& g, const Rect& rect, float scale, float screenH) {
   if (g.drawColor().a <= 0 || rect.w <= 0 || rect.h <= 0) return;
-  if (auto* t = dynamic_cast<Text*>(&g)) drawText(p, *t, rect, scale, screenH);
-  else if (auto* i = dynamic_cast<Image*>(&g)) drawImage(p, *i, rect, scale, screenH);
-  else if (auto* r = dynamic_cast<RawImage*>(&g)) drawRaw(p, *r, rect, scale, screenH);
+  if (auto* t = componentAs<Text>(&g)) drawText(p, *t, rect, scale, screenH);
+  else if (auto* i = componentAs<Image>(&g)) drawImage(p, *i, rect, scale, screenH);
+  else if (auto* r = componentAs<RawImage>(&g)) drawRaw(p, *r, rect, scale, screenH);
 }
 
 }  // namespace sl::ui

@@ -130,6 +130,21 @@ TEST_F(Scenes, MalformedJsonIsReportedByFileName) {
   std::filesystem::remove_all(dir);
 }
 
+// Files kept for the process's end stay readable where they were handed out,
+// and a file asked for afterwards is read again (with what it holds now).
+TEST_F(Scenes, FilesKeptUntilExitStayValidAndAreReadAgainWhenAsked) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sl_kept_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "a.json") << R"({"n": 1})";
+  engine.content().setRoot(dir);
+  const Json& before = engine.content().json("data/a");
+  engine.content().keepFilesUntilExit();
+  std::ofstream(dir / "data" / "a.json") << R"({"n": 2})";
+  EXPECT_EQ(before["n"], 1) << "what was handed out lives on";
+  EXPECT_EQ(engine.content().json("data/a")["n"], 2) << "read again";
+  std::filesystem::remove_all(dir);
+}
+
 // A file nested far deeper than any scene (30,000 objects, read from disk as
 // a player's damaged content would be), and a nest built through template
 // copies: both are named load errors, and the old scene stays.
