@@ -4,6 +4,10 @@
 #   bash scripts/bench.sh         every benchmark; the stunt level last, at 250,
 #                                 1,000 and 4,000 colliders
 #   bash scripts/bench.sh stunt   the stunt level only
+#   bash scripts/bench.sh windowed
+#                                 the windowed game's frame at 1280x720 under
+#                                 xvfb-run at quality 0, 2 and 6 (frames per
+#                                 second, main-thread CPU per frame and its split)
 #
 # The stunt level runs its modes side by side, STUNT_REPEAT (5) times each per
 # size, and prints the median CPU time per step and the engine/direct ratio;
@@ -13,10 +17,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 only=${1:-all}
 case "$only" in
-  all|stunt) ;;
-  *) echo "usage: $0 [stunt]" >&2; exit 2 ;;
+  all|stunt|windowed) ;;
+  *) echo "usage: $0 [stunt|windowed]" >&2; exit 2 ;;
 esac
 "$root/scripts/install-deps.sh"
+if [ "$only" = windowed ]; then
+  BUILD_DIR="$root/build-bench" BUILD_TYPE=Release "$root/scripts/build.sh" --target stuntline
+  exec python3 "$root/bench/game/windowed_frame.py" "$root/build-bench/src/stuntline" \
+    --repeat "${WINDOWED_REPEAT:-3}"
+fi
 BUILD_DIR="$root/build-bench" BUILD_TYPE=Release "$root/scripts/build.sh" --target benchmarks
 if [ "$only" = all ]; then
   for b in "$root"/build-bench/bench/*/bench_*; do
