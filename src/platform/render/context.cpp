@@ -1,5 +1,6 @@
 #include "platform/render/context.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -29,6 +30,19 @@ std::string GraphicsContext::describeGl() {
     return v ? std::string(reinterpret_cast<const char*>(v)) : std::string("?");
   };
   return "OpenGL " + s(GL_VERSION) + " on " + s(GL_RENDERER);
+}
+
+std::string GraphicsContext::rendererName() {
+  const GLubyte* v = glGetString(GL_RENDERER);
+  return v ? std::string(reinterpret_cast<const char*>(v)) : std::string();
+}
+
+bool isSoftwareRasterizer(const std::string& glRenderer) {
+  std::string r;
+  for (char c : glRenderer) r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer"})
+    if (r.find(name) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace sl

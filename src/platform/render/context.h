@@ -28,6 +28,12 @@ class GraphicsContext {
   bool screenshot(const std::string& path) const;
   // The GL version and renderer strings, for the log.
   static std::string describeGl();
+  // The current context's GL_RENDERER string ("" when none is current).
+  static std::string rendererName();
 };
+
+// Whether a GL_RENDERER string names a rasteriser that runs on the CPU
+// (Mesa's llvmpipe and softpipe, SwiftShader, the generic software one).
+bool isSoftwareRasterizer(const std::string& glRenderer);
 
 }  // namespace sl

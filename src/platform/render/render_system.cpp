@@ -37,6 +37,8 @@ void RenderSystem::startRenderer() {
   try {
     renderer_ = std::make_unique<Renderer>();
     Log::info(GraphicsContext::describeGl());
+    softwareRasterizer_ = isSoftwareRasterizer(GraphicsContext::rendererName());
+    if (softwareRasterizer_) Log::info("Software rasteriser: textures are filtered with one sample at every quality level");
   } catch (const std::exception& e) {
     Log::error(std::string("Rendering is off: ") + e.what());
   }
@@ -102,7 +104,7 @@ void RenderSystem::applyQuality() {
   if (renderer_) {
     RenderSettings s;
     s.drawDistance = l.drawDistance;
-    s.anisotropy = l.anisotropy;
+    s.anisotropy = textureAnisotropy();
     s.fog = l.fog;
     s.shadowMapSize = l.shadowMapSize;
     s.shadowDistance = l.shadowDistance;
@@ -111,12 +113,18 @@ void RenderSystem::applyQuality() {
     s.ambientOcclusion = l.ambientOcclusion;
     renderer_->setSettings(s);
   }
+  const float anisotropy = textureAnisotropy();
   for (auto& [name, tex] : textures_)
-    if (tex) tex->setAnisotropy(l.anisotropy);
+    if (tex) tex->setAnisotropy(anisotropy);
   for (auto& [model, mm] : modelMeshes_)
     for (auto& tex : mm.textures)
-      if (tex) tex->setAnisotropy(l.anisotropy);
+      if (tex) tex->setAnisotropy(anisotropy);
   if (Window* w = window_) w->setVsync(l.vsync);
+}
+
+float RenderSystem::textureAnisotropy() const {
+  const float a = QualityLevels::global().level().anisotropy;
+  return softwareRasterizer_ ? std::min(a, 1.0f) : a;
 }
 
 TexturePtr RenderSystem::texture(const std::string& name) {
@@ -124,7 +132,7 @@ TexturePtr RenderSystem::texture(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   TextureOptions opts;
-  opts.anisotropy = QualityLevels::global().level().anisotropy;
+  opts.anisotropy = textureAnisotropy();
   TexturePtr t;
   // Only files under the content root are read.
   const std::string full = contentPicturePath(name);
@@ -173,7 +181,7 @@ const RenderSystem::ModelMeshes* RenderSystem::modelMeshesFor(const ModelPtr& mo
     ModelMeshes mm;
     mm.model = model;
     TextureOptions opts;
-    opts.anisotropy = QualityLevels::global().level().anisotropy;
+    opts.anisotropy = textureAnisotropy();
     std::map<const Image*, TexturePtr> pictures;  // parts that share a picture share its texture
     for (const ModelPart& part : model->parts) {
       mm.meshes.push_back(std::make_shared<Mesh>(part.mesh));

@@ -88,6 +88,10 @@ class RenderSystem : public System {
   TexturePtr texture(const std::string& name);
   const FontPtr& font();
   const Environment& lastEnvironment() const { return env_; }
+  // The texture filtering the textures get: the quality level's anisotropy,
+  // except on a rasteriser that runs on the CPU, where filtering more than
+  // one sample costs several times the frame for little a player can see.
+  float textureAnisotropy() const;
   int camerasDrawn() const { return camerasDrawn_; }
 
   // ---- batching ----------------------------------------------------------
@@ -142,6 +146,7 @@ class RenderSystem : public System {
   bool drawing_ = false;
   unsigned qualityVersion_ = ~0u;
   float particleDensity_ = 1;
+  bool softwareRasterizer_ = false;  // the context draws on the CPU
   Environment env_;
   int camerasDrawn_ = 0;
 

@@ -5,6 +5,8 @@
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/context.h"
+#include "platform/render/gl.h"
 #include "platform/render/lighting.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -187,6 +189,39 @@ TEST_F(RenderScene, QualityLevelLimitsTheDrawDistance) {
   EXPECT_TRUE(isRed(shot().pixel(80, 60))) << "High sees 1000 m";
   ASSERT_TRUE(QualityLevels::global().set(0));
   EXPECT_EQ(shot().pixel(80, 60), (Pixel{0, 0, 0, 255})) << "Low sees 350 m";
+}
+
+TEST(SoftwareRasterizer, TellsCpuRasterisersFromGpus) {
+  struct Case { const char* renderer; bool software; };
+  for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                        Case{"Google SwiftShader", true}, Case{"GDI Generic Software Rasterizer", true},
+                        Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+                        Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, Case{"", false}})
+    EXPECT_EQ(isSoftwareRasterizer(c.renderer), c.software) << c.renderer;
+}
+
+// The anisotropy the texture of `picture` is bound with.
+float boundAnisotropy(RenderSystem& system, const char* picture) {
+  TexturePtr t = system.texture(picture);
+  if (!t) return -1;
+  glBindTexture(GL_TEXTURE_2D, t->id());
+  GLfloat a = -1;
+  glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &a);
+  return a;
+}
+
+TEST_F(RenderScene, TexturesTakeTheLevelsFilteringExceptOnACpuRasteriser) {
+  if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && epoxy_gl_version() < 46)
+    GTEST_SKIP() << "no anisotropic filtering here";
+  const bool software = isSoftwareRasterizer(GraphicsContext::rendererName());
+  load(kStreet);
+  for (int level : {2, 6, 0}) {
+    ASSERT_TRUE(QualityLevels::global().set(level));
+    shot();
+    const float asked = QualityLevels::global().level().anisotropy;
+    EXPECT_FLOAT_EQ(boundAnisotropy(*system, "textures/checker.png"), software ? 1.0f : asked)
+        << QualityLevels::global().level().name << " on " << GraphicsContext::rendererName();
+  }
 }
 
 // A grey ground seen from straight above, a box floating over it and the
