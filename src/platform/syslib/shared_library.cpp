@@ -12,9 +12,17 @@
 namespace sl {
 namespace {
 
+// The registry, its lock and the opening lock are never destroyed: objects
+// destroyed at exit (a notifier letting go of its last notification, say)
+// still call into the libraries, whatever order the exit handlers run in.
 std::mutex& registryMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+std::mutex& openingMutex() {
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 [[noreturn]] void giveUp(const std::string& what) {
@@ -27,17 +35,16 @@ std::mutex& registryMutex() {
 }  // namespace
 
 SharedLibrary& SharedLibrary::named(const char* soname) {
-  static std::map<std::string, std::unique_ptr<SharedLibrary>> libraries;
+  static auto* libraries = new std::map<std::string, std::unique_ptr<SharedLibrary>>;
   std::lock_guard<std::mutex> lock(registryMutex());
-  auto& slot = libraries[soname];
+  auto& slot = (*libraries)[soname];
   if (!slot) slot.reset(new SharedLibrary(soname));
   return *slot;
 }
 
 bool SharedLibrary::tryOpen() {
   // One opening at a time; the handle is kept for the whole process.
-  static std::mutex opening;
-  std::lock_guard<std::mutex> lock(opening);
+  std::lock_guard<std::mutex> lock(openingMutex());
   if (handle_) return true;
   if (tried_) return false;
   // Its own functions are looked up through this handle only, so nothing of

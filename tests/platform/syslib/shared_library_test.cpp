@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/syslib/shared_library.h"
@@ -40,6 +42,30 @@ TEST(SharedLibraryDeathTest, ACallThatFindsNoLibraryOrFunctionEndsTheProgramNami
               "cannot open libstuntline-no-such-library");
   EXPECT_EXIT(sl::SharedLibrary::named(kPresent).symbol("stuntline_no_such_function"),
               testing::ExitedWithCode(127), "libm.so.6 has no function stuntline_no_such_function");
+}
+
+// An object with static storage made before the first library call: at exit
+// it is destroyed after everything made later, and still calls a library, as
+// the desktop notifier does when it lets go of its last notification.
+struct CallsALibraryAtExit {
+  ~CallsALibraryAtExit() {
+    auto* cosine = reinterpret_cast<double (*)(double)>(sl::SharedLibrary::named(kPresent).symbol("cos"));
+    std::printf("cos(0) at exit: %g\n", cosine(0.0));
+    std::fflush(stdout);
+  }
+};
+
+TEST(SharedLibraryDeathTest, LibrariesStayCallableWhileTheProgramEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs this test alone, from a fresh start: the holder is made
+  // before the registry of libraries is.
+  EXPECT_EXIT(
+      {
+        static CallsALibraryAtExit holder;
+        sl::SharedLibrary::named(kPresent).symbol("sin");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
