@@ -89,6 +89,20 @@ bool boundsVisible(const Frustum& f, const Bounds& b, const Mat4& world, Vec3* c
   if (centre) *centre = c;
   return f.sphereVisible(c, r);
 }
+
+// An empty texture to draw into (shadow map, occlusion targets), clamped at
+// its edges and left bound.
+GLuint makeTargetTexture(GLint format, GLenum layout, GLenum type, GLint filter, int w, int h) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, layout, type, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
 }  // namespace
 
 Renderer::Renderer() {
@@ -201,20 +215,9 @@ void Renderer::releaseOcclusionTarget() {
 void Renderer::drawAmbientOcclusion(int x, int y, int w, int h) {
   if (aoFbo_ && (aoW_ != frameW_ || aoH_ != frameH_)) releaseOcclusionTarget();
   if (!aoFbo_) {
-    auto makeTexture = [](GLint format, GLenum layout, GLenum type, GLint filter, int tw, int th) {
-      GLuint t = 0;
-      glGenTextures(1, &t);
-      glBindTexture(GL_TEXTURE_2D, t);
-      glTexImage2D(GL_TEXTURE_2D, 0, format, tw, th, 0, layout, type, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      return t;
-    };
     // The depth copy has the frame's depth format, so the frame can be copied into it.
-    aoDepth_ = makeTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_NEAREST, frameW_, frameH_);
-    aoTerm_ = makeTexture(GL_R8, GL_RED, GL_UNSIGNED_BYTE, GL_LINEAR, frameW_, frameH_);
+    aoDepth_ = makeTargetTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_NEAREST, frameW_, frameH_);
+    aoTerm_ = makeTargetTexture(GL_R8, GL_RED, GL_UNSIGNED_BYTE, GL_LINEAR, frameW_, frameH_);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &aoFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_);
@@ -295,13 +298,7 @@ void Renderer::resolve(GraphicsContext& context) {
 void Renderer::ensureShadowTarget(int size) {
   if (shadowTex_ && shadowAllocated_ == size) return;
   releaseShadowTarget();
-  glGenTextures(1, &shadowTex_);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  shadowTex_ = makeTargetTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, GL_LINEAR, size, size);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
