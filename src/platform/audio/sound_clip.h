@@ -18,8 +18,8 @@ namespace sl {
 // The file of a deferred effect and, once decoded, its samples.
 struct DeferredSamples {
   std::shared_ptr<const std::vector<std::uint8_t>> encoded;
-  std::string file;           // names it in the log when its decode fails
-  std::int64_t frames = 0;    // the length its headers state
+  std::string file;         // names it in the log when its decode fails
+  std::int64_t frames = 0;  // the length its headers state
   std::once_flag once;
   std::atomic<bool> done{false};
   std::vector<float> samples;  // written once, under `once`

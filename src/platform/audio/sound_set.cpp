@@ -45,7 +45,8 @@ std::vector<SoundFileResult> decodeSoundFiles(const std::vector<SoundFileData>& 
       const SoundFileData& f = files[i];
       if (f.music) out[i].clip = openOggVorbisStream(f.bytes, f.name, out[i].error);
       else if (!f.bytes) out[i].error = "no data";
-      else if (deferEffects) out[i].clip = openOggVorbisEffect(f.bytes, f.name, f.file.empty() ? f.name : f.file, out[i].error);
+      else if (deferEffects)
+        out[i].clip = openOggVorbisEffect(f.bytes, f.name, f.file.empty() ? f.name : f.file, out[i].error);
       else out[i].clip = decodeOggVorbis(*f.bytes, f.name, out[i].error);
     }
   };
