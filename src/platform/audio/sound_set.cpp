@@ -50,9 +50,11 @@ std::vector<SoundFileResult> decodeSoundFiles(const std::vector<SoundFileData>& 
       else out[i].clip = decodeOggVorbis(*f.bytes, f.name, out[i].error);
     }
   };
-  // Music, and deferred effects, are only opened here: helpers go to effects to decode.
-  const auto decoded = deferEffects ? std::size_t{0} : static_cast<std::size_t>(std::count_if(
-      files.begin(), files.end(), [](const SoundFileData& f) { return !f.music; }));
+  // Music is only opened here (it streams): helpers go to effects, to decode
+  // them or, deferred, to read their headers (a set of many effects still
+  // loads sooner shared out).
+  const auto decoded = static_cast<std::size_t>(
+      std::count_if(files.begin(), files.end(), [](const SoundFileData& f) { return !f.music; }));
   threads = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(decoded, 1)));
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
