@@ -269,10 +269,12 @@ TEST_F(SoundSetLoad, TheSceneLoadReadsEverySoundAndThePlayerPlaysThemByName) {
 }
 
 TEST_F(SoundSetLoad, DecodesNothingForASilentDeviceAndARecordingDeviceInstalledLaterGetsTheSamples) {
-  writeSet(Json::array({sound("Chime", "sounds/Chime.ogg"), sound("Theme", "sounds/Theme.ogg", true)}));
+  test::writeBytes(dir.path / "sounds/Hole.ogg", withoutAnAudioPage(test::oggTone(4.0f, 0.5f)));
+  writeSet(Json::array({sound("Chime", "sounds/Chime.ogg"), sound("Theme", "sounds/Theme.ogg", true),
+                        sound("Hole", "sounds/Hole.ogg")}));
   const std::uint64_t read = oggVorbisFilesRead();
   ASSERT_TRUE(engine.loadSceneNow("Room")) << errorsSince(0);
-  EXPECT_EQ(oggVorbisFilesRead(), read + 2) << "each file's headers read once";
+  EXPECT_EQ(oggVorbisFilesRead(), read + 3) << "each file's headers read once";
   auto chime = SoundLibrary::shared().find("Chime");
   ASSERT_TRUE(chime);
   EXPECT_TRUE(chime->pendingDecode()) << "nobody hears it";
@@ -296,8 +298,15 @@ TEST_F(SoundSetLoad, DecodesNothingForASilentDeviceAndARecordingDeviceInstalledL
     m.play(chime, 1, SoundChannel::Effect, false);
     EXPECT_FALSE(chime->pendingDecode()) << "decoded for the device that needs it";
     EXPECT_EQ(chime->pcm(), atLoad->samples);
+    // The file damaged past its headers is found now: named, and silent.
+    const std::size_t from = Log::total();
+    auto hole = SoundLibrary::shared().find("Hole");
+    ASSERT_TRUE(hole);
+    m.play(hole, 1, SoundChannel::Effect, false);
+    EXPECT_EQ(m.startVoice(hole), 0);
+    EXPECT_NE(errorsSince(from).find("sound file 'sounds/Hole.ogg' (Hole)"), std::string::npos) << errorsSince(from);
     m.advanceTo(0.05);
-    EXPECT_EQ(m.playingEffects(), 1);
+    EXPECT_EQ(m.playingEffects(), 1) << "the chime alone";
     AudioDevice::install(nullptr);
   }
   const Bytes wav = test::readBytes(dir.path / "mix.wav");
