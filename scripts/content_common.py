@@ -7,6 +7,10 @@ Objects are written as the scene loader reads them: {"name", "tag",
 three decimals; a generator chooses whether whole numbers stay integers
 (keep_ints) or are written as floats, so its outputs do not change when the
 helpers move.
+
+Files are written densely (see dense_json): the game parses them at every
+load, and the parse costs by the byte, so a value that fits on a line is
+written on one, and only longer ones are broken into one member a line.
 """
 import argparse
 import json
@@ -45,6 +49,36 @@ def output_root(description):
     return os.path.abspath(args.out) if args.out else CONTENT
 
 
+# The widest line dense_json writes, indentation included, unless a single
+# member is wider on its own.
+LINE_WIDTH = 120
+_SEPARATORS = (",", ":")
+
+
+def dense_json(value, indent=0, column=None):
+    """`value` as JSON text, starting at `column` (default `indent`) of a
+    line indented by `indent`: on that line when it fits in LINE_WIDTH,
+    otherwise an object or list with one member a line, indented one space
+    more, each member written by the same rule. So a change of one field
+    shows as a change of one short line."""
+    flat = json.dumps(value, separators=_SEPARATORS)
+    start = indent if column is None else column
+    if start + len(flat) <= LINE_WIDTH or not isinstance(value, (dict, list)) or not value:
+        return flat
+    inner = indent + 1
+    pad = " " * inner
+    if isinstance(value, dict):
+        members = []
+        for k, v in value.items():
+            key = json.dumps(k) + _SEPARATORS[1]
+            members.append(pad + key + dense_json(v, inner, inner + len(key)))
+        open_, close = "{", "}"
+    else:
+        members = [pad + dense_json(v, inner) for v in value]
+        open_, close = "[", "]"
+    return open_ + "\n" + ",\n".join(members) + "\n" + " " * indent + close
+
+
 def ref(path):
     """A reference to an object of the same scene or template, by path."""
     return {"ref": path}
@@ -71,7 +105,7 @@ class Helpers:
         full = os.path.join(self.root, path + ".json")
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w") as f:
-            json.dump(data, f, indent=1)
+            f.write(dense_json(data))
             f.write("\n")
         self.written.append(path)
 

@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "platform/physics/ray_casts.h"
+
 namespace sl::physics {
 
 namespace {
@@ -258,7 +260,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHi
   if (dir.sqrLength() == 0 || !(maxDistance > 0)) return false;
   btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
   SolidRayCallback cb(from, to, ignore);
-  world_->rayTest(from, to, cb);
+  rayTest(*world_, from, to, cb);
   if (!cb.hasHit()) return false;
   hit.point = fromBt(cb.m_hitPointWorld);
   hit.normal = fromBt(cb.m_hitNormalWorld.normalized());

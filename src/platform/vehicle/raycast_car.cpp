@@ -5,6 +5,8 @@
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include "platform/physics/ray_casts.h"
+
 namespace sl::vehicle {
 
 using physics::fromBt;
@@ -15,7 +17,7 @@ namespace {
 // Wheel rays see solid rigid bodies only: never triggers, never the chassis.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btDynamicsWorld& world, const btRigidBody* chassis) : world_(world), chassis_(chassis) {}
+  WheelRaycaster(const physics::NearbyRays& rays, const btRigidBody* chassis) : rays_(rays), chassis_(chassis) {}
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
@@ -29,7 +31,7 @@ class WheelRaycaster : public btVehicleRaycaster {
       }
       const btCollisionObject* skip_;
     } cb(from, to, chassis_);
-    world_.rayTest(from, to, cb);
+    rays_.rayTest(from, to, cb);
     if (!cb.hasHit()) return nullptr;
     const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
     if (!body || !body->hasContactResponse()) return nullptr;
@@ -40,7 +42,7 @@ class WheelRaycaster : public btVehicleRaycaster {
   }
 
  private:
-  btDynamicsWorld& world_;
+  const physics::NearbyRays& rays_;
   const btRigidBody* chassis_;
 };
 
@@ -145,7 +147,8 @@ RaycastCar::RaycastCar(physics::PhysicsWorld& world, btRigidBody* chassis, const
 
 RaycastCar::RaycastCar(btDynamicsWorld& world, btRigidBody* chassis, const CarTuning& tuning)
     : world_(world), chassis_(chassis), tuning_(tuning) {
-  raycaster_ = std::make_unique<WheelRaycaster>(world, chassis);
+  nearby_ = std::make_unique<physics::NearbyRays>(world);
+  raycaster_ = std::make_unique<WheelRaycaster>(*nearby_, chassis);
   btRaycastVehicle::btVehicleTuning bt;
   bt.m_suspensionStiffness = tuning.suspensionStiffness;
   bt.m_suspensionCompression = tuning.compressionDamping;
@@ -161,7 +164,11 @@ RaycastCar::RaycastCar(btDynamicsWorld& world, btRigidBody* chassis, const CarTu
     btWheelInfo& info = vehicle_->addWheel(toBt(w.connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                            tuning.suspensionRestLength, w.radius, bt, w.steers);
     info.m_rollInfluence = tuning.rollInfluence;
+    // A wheel's ray runs from its connection point (this far from the
+    // chassis centre, turned however the chassis is) along the suspension.
+    reach_ = std::max(reach_, w.connection.length() + tuning.suspensionRestLength + w.radius);
   }
+  reach_ += 0.5f;
   resetSuspension();
 }
 
@@ -273,7 +280,10 @@ void RaycastCar::drive(const DriveInput& in, float dt) {
       }
     }
   }
+  const btVector3 centre = chassis_->getCenterOfMassPosition(), reach(reach_, reach_, reach_);
+  nearby_->gather(centre - reach, centre + reach);
   vehicle_->updateVehicle(dt);
+  nearby_->clear();
 }
 
 void RaycastCar::resetSuspension() {

@@ -14,6 +14,10 @@ class btDynamicsWorld;
 class btRaycastVehicle;
 class btVehicleRaycaster;
 
+namespace sl::physics {
+class NearbyRays;
+}
+
 namespace sl::vehicle {
 
 struct WheelSpec {
@@ -99,6 +103,10 @@ class RaycastCar {
   btDynamicsWorld& world_;
   btRigidBody* chassis_;
   CarTuning tuning_;
+  // The wheel rays of a step share one walk of the broad phase: the leaves
+  // within `reach_` of the chassis.
+  std::unique_ptr<physics::NearbyRays> nearby_;
+  float reach_ = 0;
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   float steerAngle_ = 0;
