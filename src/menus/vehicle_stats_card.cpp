@@ -6,18 +6,9 @@
 namespace menus {
 
 void VehicleStatsCard::onFirstFrame() {
-  bars_.clear();
-  for (const sl::TemplateRef& t : vehicleTemplates) {
-    VehicleBars b;
-    std::string why;
-    try {
-      if (auto h = handlingOf(sl::Engine::current().content().json(t.path), &why)) b = barsFor(*h);
-      else sl::Log::error("VehicleStatsCard: " + t.path + ": " + why);
-    } catch (const std::exception& e) {
-      sl::Log::error("VehicleStatsCard: " + t.path + ": " + e.what());
-    }
-    bars_.push_back(b);
-  }
+  // A vehicle's bars are worked out when it is first shown: reading a
+  // template is the costly part, and most visits show one or two vehicles.
+  bars_.assign(vehicleTemplates.size(), std::nullopt);
   shown_ = -1;
   onFrame();
 }
@@ -29,7 +20,22 @@ void VehicleStatsCard::onFrame() {
 }
 
 VehicleBars VehicleStatsCard::barsOf(int i) const {
-  return i >= 0 && static_cast<std::size_t>(i) < bars_.size() ? bars_[static_cast<std::size_t>(i)] : VehicleBars{};
+  if (i < 0 || static_cast<std::size_t>(i) >= vehicleTemplates.size()) return VehicleBars{};
+  const auto at = static_cast<std::size_t>(i);
+  if (bars_.size() < vehicleTemplates.size()) bars_.resize(vehicleTemplates.size());
+  if (!bars_[at]) {
+    VehicleBars b;
+    const std::string& path = vehicleTemplates[at].path;
+    std::string why;
+    try {
+      if (auto h = handlingOf(sl::Engine::current().content().json(path), &why)) b = barsFor(*h);
+      else sl::Log::error("VehicleStatsCard: " + path + ": " + why);
+    } catch (const std::exception& e) {
+      sl::Log::error("VehicleStatsCard: " + path + ": " + e.what());
+    }
+    bars_[at] = b;
+  }
+  return *bars_[at];
 }
 
 void VehicleStatsCard::show(int v) {

@@ -3,6 +3,7 @@
 // and three bars (speed, acceleration, handling) computed from the handling
 // values of its template. It follows the showroom's vehicle number, so
 // stepping, selecting and the first frame all show the right vehicle.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class VehicleStatsCard : public sl::Behaviour {
   void onFrame() override;
 
   // The bars of vehicle i (all empty for a vehicle whose template could not
-  // be read, or outside the list).
+  // be read, or outside the list). Worked out on the first ask and kept.
   VehicleBars barsOf(int i) const;
   int shownVehicle() const { return shown_; }
 
@@ -39,7 +40,7 @@ class VehicleStatsCard : public sl::Behaviour {
 
  private:
   void show(int v);
-  std::vector<VehicleBars> bars_;
+  mutable std::vector<std::optional<VehicleBars>> bars_;  // per vehicle, once worked out
   int shown_ = -1;
 };
 

@@ -60,7 +60,7 @@ void AudioDevice::play(std::shared_ptr<const SoundClip> clip, float volume, Soun
 }
 
 int AudioDevice::startVoice(std::shared_ptr<const SoundClip> clip) {
-  if (!clip || clip->streamed() || clip->samples.empty()) return 0;
+  if (!clip || clip->streamed() || clip->empty()) return 0;
   SoundJournal::record({clip->name, 1, SoundChannel::Effect, true});
   return beginVoice(std::move(clip));
 }

@@ -69,6 +69,10 @@ class AudioDevice {
   virtual void setMasterVolume(float v) = 0;
   virtual float masterVolume() const = 0;
   virtual const char* kind() const = 0;
+  // Whether the device plays or records the clips' samples. Sound sets
+  // loaded while one that does not is current leave their effects undecoded
+  // (see sound_set.h); the samples are decoded if anything asks for them.
+  virtual bool usesSamples() const { return true; }
 
   static AudioDevice& current();
   // Makes `device` current (nullptr: back to a fresh silent device). The
@@ -89,6 +93,7 @@ class SilentAudioDevice : public AudioDevice {
   void setMasterVolume(float v) override;
   float masterVolume() const override { return master_; }
   const char* kind() const override { return "silent"; }
+  bool usesSamples() const override { return false; }
 
   const std::vector<PlayRecord>& plays() const { return plays_; }
   // A voice as it would sound now.

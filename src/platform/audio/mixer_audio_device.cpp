@@ -170,9 +170,11 @@ MixerAudioDevice::Prepared* MixerAudioDevice::prepared(const std::shared_ptr<con
   Prepared p;
   p.clip = clip;
   if (!clip->streamed()) {
-    if (clip->samples.empty() || clip->sampleRate <= 0 || clip->channels <= 0) return nullptr;
-    p.samples = clip->samples.data();
-    p.count = clip->samples.size();
+    // A deferred effect is decoded here, the first time a device needs it.
+    const std::vector<float>& samples = clip->pcm();
+    if (samples.empty() || clip->sampleRate <= 0 || clip->channels <= 0) return nullptr;
+    p.samples = samples.data();
+    p.count = samples.size();
     if (clip->sampleRate != options_.sampleRate || clip->channels != 1) {
       // Another rate or layout than the mixer's: converted once, here.
       SDL_AudioCVT cvt;
@@ -183,7 +185,7 @@ MixerAudioDevice::Prepared* MixerAudioDevice::prepared(const std::shared_ptr<con
       }
       cvt.len = static_cast<int>(p.count * sizeof(float));
       p.converted.resize((static_cast<std::size_t>(cvt.len) * cvt.len_mult + sizeof(float) - 1) / sizeof(float));
-      std::copy(clip->samples.begin(), clip->samples.end(), p.converted.begin());
+      std::copy(samples.begin(), samples.end(), p.converted.begin());
       cvt.buf = reinterpret_cast<Uint8*>(p.converted.data());
       if (SDL_ConvertAudio(&cvt) != 0) {
         noteError(clip->name + " cannot be converted: " + SDL_GetError());

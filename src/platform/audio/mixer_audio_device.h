@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL_mixer. Effects play from samples decoded when their
-// sound set loaded (handed to the mixer without a copy when they are in its
+// sound set loaded, or at their first use here for one loaded while no device
+// used samples (handed to the mixer without a copy when they are in its
 // format); music is streamed from its encoded file. The master volume and the
 // volumes each sound is started at are applied by the mixer.
 //

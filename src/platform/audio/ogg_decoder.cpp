@@ -197,4 +197,18 @@ std::shared_ptr<SoundClip> openOggVorbisStream(std::shared_ptr<const std::vector
   return clip;
 }
 
+std::shared_ptr<SoundClip> openOggVorbisEffect(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                               const std::string& name, const std::string& file,
+                                               std::string& error) {
+  auto clip = openOggVorbisStream(std::move(bytes), name, error);
+  if (!clip) return nullptr;
+  auto deferred = std::make_shared<DeferredSamples>();
+  deferred->encoded = std::move(clip->encoded);
+  deferred->file = file;
+  deferred->frames = clip->streamFrames;
+  clip->streamFrames = 0;
+  clip->deferred = std::move(deferred);
+  return clip;
+}
+
 }  // namespace sl

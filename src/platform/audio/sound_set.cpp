@@ -36,18 +36,23 @@ SoundEntry readEntry(const Json& e, LoadContext& ctx) {
 
 }  // namespace
 
-std::vector<SoundFileResult> decodeSoundFiles(const std::vector<SoundFileData>& files, unsigned threads) {
+std::vector<SoundFileResult> decodeSoundFiles(const std::vector<SoundFileData>& files, unsigned threads,
+                                             bool deferEffects) {
   std::vector<SoundFileResult> out(files.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < files.size(); i = next++) {
       const SoundFileData& f = files[i];
       if (f.music) out[i].clip = openOggVorbisStream(f.bytes, f.name, out[i].error);
-      else if (f.bytes) out[i].clip = decodeOggVorbis(*f.bytes, f.name, out[i].error);
-      else out[i].error = "no data";
+      else if (!f.bytes) out[i].error = "no data";
+      else if (deferEffects)
+        out[i].clip = openOggVorbisEffect(f.bytes, f.name, f.file.empty() ? f.name : f.file, out[i].error);
+      else out[i].clip = decodeOggVorbis(*f.bytes, f.name, out[i].error);
     }
   };
-  // Music is only opened here (it streams): helpers go to effects to decode.
+  // Music is only opened here (it streams): helpers go to effects, to decode
+  // them or, deferred, to read their headers (a set of many effects still
+  // loads sooner shared out).
   const auto decoded = static_cast<std::size_t>(
       std::count_if(files.begin(), files.end(), [](const SoundFileData& f) { return !f.music; }));
   threads = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(decoded, 1)));
@@ -68,9 +73,11 @@ void FieldCodec<SoundList, void>::read(SoundList& v, const Json& j, LoadContext&
   }
   std::vector<SoundFileData> files;
   for (const SoundEntry& e : entries)
-    files.push_back({e.name, e.music, std::make_shared<const std::vector<std::uint8_t>>(ctx.readFile(e.file))});
+    files.push_back({e.name, e.music, std::make_shared<const std::vector<std::uint8_t>>(ctx.readFile(e.file)), e.file});
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<SoundFileResult> results = decodeSoundFiles(files, std::min(cores, kMaxDecodeThreads));
+  // Nobody hears the samples of a device that does not use them: decoding waits until something asks.
+  const bool defer = !AudioDevice::current().usesSamples();
+  std::vector<SoundFileResult> results = decodeSoundFiles(files, std::min(cores, kMaxDecodeThreads), defer);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!results[i].clip) ctx.fail("sound file '" + entries[i].file + "': " + results[i].error);
     entries[i].clip = results[i].clip;

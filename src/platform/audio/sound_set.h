@@ -11,6 +11,14 @@
 // streamed while it plays. A missing or broken file fails the load and names
 // the file. The loaded sounds join the run's sound library and are handed to
 // the audio device to prepare, so nothing is decoded in a later frame.
+//
+// While the current audio device neither plays nor records samples (the
+// silent one of a headless run), an effect's file is only checked as music's
+// is (every page, the headers, the length) and kept: its clip knows its
+// layout and length, and decodes itself when its samples are first asked for,
+// by a device that plays them installed later for instance. A file damaged
+// only in its audio, past what the check reads, is then found at that decode:
+// the log names the file and the effect sounds as silence.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,16 +56,20 @@ class SoundSet : public Asset {
 
 // Decodes effects and opens music streams of already read files, on up to
 // `threads` threads; the i-th result or the i-th error (empty when it
-// loaded). Used by the loader; tests call it directly.
+// loaded). `deferEffects`: effects are checked and kept to be decoded at
+// first use (see above), not decoded. Used by the loader; tests call it
+// directly.
 struct SoundFileData {
   std::string name;
   bool music = false;
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::string file;  // where it was read from, for a deferred decode's log line
 };
 struct SoundFileResult {
   std::shared_ptr<const SoundClip> clip;
   std::string error;
 };
-std::vector<SoundFileResult> decodeSoundFiles(const std::vector<SoundFileData>& files, unsigned threads);
+std::vector<SoundFileResult> decodeSoundFiles(const std::vector<SoundFileData>& files, unsigned threads,
+                                             bool deferEffects = false);
 
 }  // namespace sl

@@ -1,9 +1,7 @@
 #include "platform/core/content.h"
 
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "platform/core/log.h"
 
@@ -13,11 +11,38 @@ namespace sl {
 #define STUNTLINE_CONTENT_DIR "content"
 #endif
 
+namespace {
+enum class ReadResult { Ok, Missing, Unreadable };
+
+// The whole of a regular file, read at once into a buffer sized from the
+// file's length (a file that grows meanwhile is read to its end).
+template <class Buffer>
+ReadResult readWhole(const std::filesystem::path& p, Buffer& out) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(p, ec);
+  if (ec) return std::filesystem::exists(p, ec) ? ReadResult::Unreadable : ReadResult::Missing;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return ReadResult::Missing;
+  out.resize(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  std::size_t have = static_cast<std::size_t>(in.gcount());
+  while (in && in.peek() != std::ifstream::traits_type::eof()) {
+    out.resize(have + 4096 + have / 2);
+    in.read(reinterpret_cast<char*>(out.data()) + have, static_cast<std::streamsize>(out.size() - have));
+    have += static_cast<std::size_t>(in.gcount());
+  }
+  if (in.bad()) return ReadResult::Unreadable;
+  out.resize(have);
+  return ReadResult::Ok;
+}
+}  // namespace
+
 Content::Content() : root_(STUNTLINE_CONTENT_DIR) {}
 
 void Content::setRoot(std::filesystem::path root) {
   root_ = std::move(root);
   files_.clear();
+  onDisk_.clear();
   assets_.clear();
   scenes_.reset();
 }
@@ -26,11 +51,13 @@ const Json& Content::json(const std::string& path) {
   if (auto it = overlays_.find(path); it != overlays_.end()) return it->second;
   if (auto it = files_.find(path); it != files_.end()) return it->second;
   const std::string file = path + ".json";
-  std::ifstream in(root_ / file, std::ios::binary);
-  if (!in) throw LoadError(file, "", "", "file not found under " + root_.string());
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
+  std::string text;
+  switch (readWhole(root_ / file, text)) {
+    case ReadResult::Ok: break;
+    case ReadResult::Missing: throw LoadError(file, "", "", "file not found under " + root_.string());
+    case ReadResult::Unreadable: throw LoadError(file, "", "", "the file could not be read");
+  }
+  Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded()) throw LoadError(file, "", "", "not valid JSON");
   return files_.emplace(path, std::move(j)).first->second;
 }
@@ -41,17 +68,22 @@ std::vector<std::uint8_t> Content::readFile(const std::string& file) const {
   for (const auto& part : rel)
     if (part == "..") inside = false;
   if (!inside) throw LoadError(file, "", "", "not a path inside the content folder");
-  std::ifstream in(root_ / rel, std::ios::binary);
-  if (!in) throw LoadError(file, "", "", "file not found under " + root_.string());
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw LoadError(file, "", "", "the file could not be read");
+  std::vector<std::uint8_t> bytes;
+  switch (readWhole(root_ / rel, bytes)) {
+    case ReadResult::Ok: break;
+    case ReadResult::Missing: throw LoadError(file, "", "", "file not found under " + root_.string());
+    case ReadResult::Unreadable: throw LoadError(file, "", "", "the file could not be read");
+  }
   return bytes;
 }
 
 bool Content::exists(const std::string& path) const {
-  if (overlays_.count(path) || files_.count(path)) return true;
+  if (overlays_.count(path) || files_.count(path) || onDisk_.count(path)) return true;
   std::error_code ec;
-  return std::filesystem::is_regular_file(root_ / (path + ".json"), ec);
+  if (!std::filesystem::is_regular_file(root_ / (path + ".json"), ec)) return false;
+  // Template references are checked at every copy of a template naming them.
+  onDisk_.insert(path);
+  return true;
 }
 
 void Content::put(const std::string& path, Json value) {
@@ -70,6 +102,7 @@ void Content::keepFilesUntilExit() {
 void Content::forget(const std::string& path) {
   overlays_.erase(path);
   files_.erase(path);
+  onDisk_.erase(path);
   assets_.erase(path);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Content under content/: object templates, data assets and scenes, all JSON
-// in one shape (see SceneBuilder). Files are parsed once and cached.
+// in one shape (see SceneBuilder). Files are parsed once and cached for the
+// run: a file changed on disk while the game runs is not read again.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@ class Content {
   // Throws LoadError naming the file when it is missing or unreadable, or
   // when the path leaves the content root (absolute, or with "..").
   std::vector<std::uint8_t> readFile(const std::string& file) const;
+  // Whether content/<path>.json is there (or put in memory). A file once
+  // found is taken to stay for the run.
   bool exists(const std::string& path) const;
   // Adds an in-memory file (tests and generated content); it shadows the disk.
   void put(const std::string& path, Json value);
@@ -58,6 +61,7 @@ class Content {
   std::filesystem::path root_;
   std::map<std::string, Json> files_;
   std::map<std::string, Json> overlays_;
+  mutable std::set<std::string> onDisk_;  // paths exists() found on disk
   std::map<std::string, std::unique_ptr<Asset>> assets_;
   std::optional<std::vector<std::string>> scenes_;
 };

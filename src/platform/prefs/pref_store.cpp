@@ -1,9 +1,13 @@
 #include "platform/prefs/pref_store.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "platform/core/log.h"
 
@@ -27,6 +31,52 @@ bool exec(sqlite3* db, const char* sql, std::string& error) {
     return false;
   }
   return true;
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT";
+
+// Flushes a file or folder to the disk.
+bool syncPath(const std::filesystem::path& p, int flags, std::string& error) {
+  const int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    error = "cannot write " + p.string() + " to the disk: " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+// Makes a new profile's store file: an empty store in write-ahead-log mode,
+// written whole under a temporary name, flushed, then linked into place, so
+// the file is either there and whole or not there at all. This costs two
+// flushes to the disk where letting SQLite create the file and switch it to
+// the log takes eight (its rollback journal guards every step of a file that
+// holds nothing yet). False with `error` set when the file could not be made
+// this way; `file` is then left as it was (another process may have made it
+// meanwhile, which is not an error).
+bool createStoreFile(const std::filesystem::path& file, std::string& error) {
+  const std::filesystem::path temp = file.string() + ".new-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::remove(temp, ec);
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK;
+  // Nothing to guard while the file is private to this call: it is flushed
+  // once, below, before it gets its name.
+  ok = ok && exec(db, "PRAGMA locking_mode=EXCLUSIVE", error) && exec(db, "PRAGMA journal_mode=OFF", error) &&
+       exec(db, "PRAGMA synchronous=OFF", error) && exec(db, kCreateTable, error) &&
+       exec(db, "PRAGMA journal_mode=WAL", error);
+  if (!ok && error.empty()) error = sqliteError(db, sqlite3_errcode(db));
+  sqlite3_close_v2(db);
+  ok = ok && syncPath(temp, O_RDONLY, error);
+  if (ok && ::link(temp.c_str(), file.c_str()) != 0) {
+    if (errno != EEXIST) error = "cannot name " + file.string() + ": " + std::strerror(errno);
+    ok = false;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(temp.string() + suffix, ec);
+  return ok && syncPath(file.parent_path(), O_RDONLY | O_DIRECTORY, error);
 }
 
 // Resets a cached statement when the scope ends, whatever happened.
@@ -64,6 +114,15 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& profileD
   }
   std::unique_ptr<PrefStore> s(new PrefStore());
   s->file_ = profileDir / kFileName;
+  // A profile that was never played: its file is made whole first. Left to
+  // the open below when anything of an earlier store is there (a log or a
+  // journal, which SQLite must see), or when this way fails.
+  if (!std::filesystem::exists(s->file_, ec) && !ec &&
+      !std::filesystem::exists(s->file_.string() + "-wal", ec) &&
+      !std::filesystem::exists(s->file_.string() + "-journal", ec)) {
+    std::string why;
+    if (!createStoreFile(s->file_, why) && !why.empty()) Log::info("preference store: new file: " + why);
+  }
   int rc = sqlite3_open_v2(s->file_.c_str(), &s->db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -128,10 +187,7 @@ bool PrefStore::prepare(std::string& error) {
     }
     if (!exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
   }
-  if (!exec(db_,
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT",
-            error))
-    return false;
+  if (!exec(db_, kCreateTable, error)) return false;
   int rc = sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                               &select_, nullptr);
   if (rc == SQLITE_OK)

@@ -1,4 +1,6 @@
 #include <fstream>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +43,26 @@ TEST_F(PrefStoreTest, ValuesSurviveReopenAndKeepTheirKind) {
   EXPECT_EQ(s->getInt("CurrentVolume", 9), 9);
   EXPECT_FLOAT_EQ(s->getFloat("Coins", 0.5f), 0.5f);
   EXPECT_EQ(s->all().size(), 4u);
+  EXPECT_EQ(s->integrityCheck(), "ok");
+}
+
+TEST_F(PrefStoreTest, ANewProfileGetsAWholeStoreFileInWriteAheadLogMode) {
+  // What a start killed while making the file would have left behind.
+  const auto leftover = dir_ / (std::string(PrefStore::kFileName) + ".new-" + std::to_string(::getpid()));
+  { std::ofstream(leftover) << "half a file"; }
+  { ASSERT_TRUE(openOrFail(dir_)); }  // closed again without a write
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{PrefStore::kFileName});
+  char header[20] = {};
+  std::ifstream(dir_ / PrefStore::kFileName, std::ios::binary).read(header, sizeof header);
+  EXPECT_EQ(std::string(header, 15), "SQLite format 3");
+  EXPECT_EQ(header[18], 2) << "write version: the write-ahead log";
+  EXPECT_EQ(header[19], 2) << "read version: the write-ahead log";
+  auto s = openOrFail(dir_);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->all().empty());
+  EXPECT_TRUE(s->setInt("Coins", 12));
   EXPECT_EQ(s->integrityCheck(), "ok");
 }
 
