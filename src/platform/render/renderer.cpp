@@ -105,6 +105,21 @@ GLuint makeTargetTexture(GLint format, GLenum layout, GLenum type, GLint filter,
 }
 }  // namespace
 
+ViewportPixels viewportPixels(const CameraView& view, int width, int height) {
+  ViewportPixels p;
+  p.x = static_cast<int>(std::lround(view.viewportX * width));
+  p.y = static_cast<int>(std::lround(view.viewportY * height));
+  p.w = std::max(1, static_cast<int>(std::lround(view.viewportW * width)));
+  p.h = std::max(1, static_cast<int>(std::lround(view.viewportH * height)));
+  return p;
+}
+
+bool viewHides(const CameraView& over, const CameraView& under, int width, int height) {
+  if (over.clear != CameraView::Clear::Sky && over.clear != CameraView::Clear::Color) return false;
+  const ViewportPixels a = viewportPixels(over, width, height), b = viewportPixels(under, width, height);
+  return a.x <= b.x && a.y <= b.y && a.x + a.w >= b.x + b.w && a.y + a.h >= b.y + b.h;
+}
+
 Renderer::Renderer() {
   litShader_ = std::make_unique<Shader>(shaders::kLitVertex, shaders::kLitFragment);
   skyShader_ = std::make_unique<Shader>(shaders::kSkyVertex, shaders::kSkyFragment);
@@ -365,12 +380,12 @@ void Renderer::drawSky(const Mat4& viewProj, const CameraView& cam, const Enviro
   glEnable(GL_DEPTH_TEST);
 }
 
-int Renderer::uploadInstances(const DrawItem& item, const Frustum& frustum) {
+int Renderer::uploadInstances(const DrawItem& item, const Frustum& frustum, int& culled) {
   instanceScratch_.clear();
   const Bounds& b = item.mesh->bounds();
   for (int i = 0; i < item.instanceCount; ++i) {
     if (boundsVisible(frustum, b, item.instances[i])) instanceScratch_.push_back(item.instances[i]);
-    else stats_.culled++;
+    else culled++;
   }
   if (instanceScratch_.empty()) return 0;
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -485,21 +500,51 @@ bool Renderer::renderShadowMap(const CameraView& cam, float aspect, const Enviro
     if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
     const Material& m = *it.material;
     if (m.transparent() || !m.lit || !m.castShadows) continue;
+    // Closed shapes draw only their faces turned towards the sun (the first
+    // ones its light meets); open ones, such as a single-sided panel, both.
+    const std::size_t total = it.mesh->indexCount(), closed = it.mesh->closedIndices();
     if (it.instanceCount > 0) {
-      const int count = uploadInstances(it, frustum);
+      const int count = uploadInstances(it, frustum, stats_.shadowCulled);
       if (count == 0) continue;
+      setShadowCulling(closed == total, false);
       glUniform1i(instancedLoc, 1);
       it.mesh->drawInstanced(instanceVbo_, count);
       glUniform1i(instancedLoc, 0);
+      stats_.shadowTriangles += static_cast<long long>(total / 3) * count;
     } else {
-      if (!boundsVisible(frustum, it.mesh->bounds(), it.world)) continue;
+      if (!boundsVisible(frustum, it.mesh->bounds(), it.world)) {
+        stats_.shadowCulled++;
+        continue;
+      }
       glUniformMatrix4fv(modelLoc, 1, GL_FALSE, it.world.m);
-      it.mesh->draw();
+      const bool mirrored = it.world.determinant3() < 0;
+      if (closed > 0) {
+        setShadowCulling(false, mirrored);
+        it.mesh->drawRange(0, closed);
+      }
+      if (closed < total) {
+        setShadowCulling(false, mirrored);
+        it.mesh->drawRange(closed, total - closed);
+      }
+      stats_.shadowTriangles += static_cast<long long>(total / 3);
     }
     stats_.shadowDrawCalls++;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glFrontFace(GL_CCW);
   return true;
+}
+
+void Renderer::setShadowCulling(bool cull, bool mirrored) {
+  // The sun's view keeps the world's handedness: faces towards it wind
+  // counter-clockwise, unless the world matrix mirrors them.
+  if (cull) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
 }
 
 void Renderer::renderView(const CameraView& cam, const Environment& envIn, const std::vector<DrawItem>& items,
@@ -510,10 +555,8 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
   env.fogEnd = std::min(env.fogEnd, farPlane);
   env.fogStart = std::min(env.fogStart, env.fogEnd * 0.9f);
 
-  int vx = static_cast<int>(std::lround(cam.viewportX * width_));
-  int vy = static_cast<int>(std::lround(cam.viewportY * height_));
-  int vw = std::max(1, static_cast<int>(std::lround(cam.viewportW * width_)));
-  int vh = std::max(1, static_cast<int>(std::lround(cam.viewportH * height_)));
+  const ViewportPixels vp = viewportPixels(cam, width_, height_);
+  const int vx = vp.x, vy = vp.y, vw = vp.w, vh = vp.h;
   const float aspect = static_cast<float>(vw) / vh;
 
   // The shadow map first: it has its own framebuffer.
@@ -588,7 +631,7 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
     if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
     if (it.instanceCount > 0) {
       if (it.material->transparent()) continue;  // copies are drawn opaque only
-      if (uploadInstances(it, frustum) > 0) drawItem(it);
+      if (uploadInstances(it, frustum, stats_.culled) > 0) drawItem(it);
       continue;
     }
     Vec3 c;
