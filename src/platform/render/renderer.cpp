@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/render/gl.h"
 #include "platform/render/shaders.h"
@@ -88,6 +89,21 @@ bool boundsVisible(const Frustum& f, const Bounds& b, const Mat4& world, Vec3* c
   float r = b.size().length() * 0.5f * std::max({sx, sy, sz});
   if (centre) *centre = c;
   return f.sphereVisible(c, r);
+}
+
+// How far `p` is from the box round a mesh's bounds placed by `world`
+// (0 inside it).
+float distanceToBounds(const Bounds& b, const Mat4& world, Vec3 p) {
+  Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner = world.transformPoint({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                                              i & 4 ? b.max.z : b.min.z});
+    lo = i ? Vec3{std::min(lo.x, corner.x), std::min(lo.y, corner.y), std::min(lo.z, corner.z)} : corner;
+    hi = i ? Vec3{std::max(hi.x, corner.x), std::max(hi.y, corner.y), std::max(hi.z, corner.z)} : corner;
+  }
+  const Vec3 d{std::max({lo.x - p.x, 0.0f, p.x - hi.x}), std::max({lo.y - p.y, 0.0f, p.y - hi.y}),
+               std::max({lo.z - p.z, 0.0f, p.z - hi.z})};
+  return d.length();
 }
 
 // An empty texture to draw into (shadow map, occlusion targets), clamped at
@@ -559,20 +575,54 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
   const int vx = vp.x, vy = vp.y, vw = vp.w, vh = vp.h;
   const float aspect = static_cast<float>(vw) / vh;
 
+  view_ = Mat4::view(cam.position, cam.rotation);
+  proj_ = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), aspect,
+                            std::max(0.01f, cam.nearPlane), std::max(cam.nearPlane + 0.1f, farPlane));
+  Mat4 viewProj = proj_ * view_;
+
+  // What is in view, and how near the camera its nearest lit surface comes:
+  // shadows fade out to nothing at their distance from the camera, so a view
+  // with nothing lit inside that distance needs no shadow map.
+  Frustum frustum(viewProj);
+  inView_.clear();
+  float nearestLit = std::numeric_limits<float>::infinity();
+  auto seen = [&](const DrawItem& it, const Mat4& world) {
+    if (it.material->lit && nearestLit > 0)
+      nearestLit = std::min(nearestLit, distanceToBounds(it.mesh->bounds(), world, cam.position));
+  };
+  for (const DrawItem& it : items) {
+    if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
+    Vec3 c;
+    if (it.instanceCount > 0) {
+      if (it.material->transparent()) continue;  // copies are drawn opaque only
+      bool any = false;
+      for (int i = 0; i < it.instanceCount; ++i)
+        if (boundsVisible(frustum, it.mesh->bounds(), it.instances[i])) {
+          any = true;
+          seen(it, it.instances[i]);
+        }
+      if (any) inView_.push_back({&it, 0});
+      else stats_.culled += it.instanceCount;
+      continue;
+    }
+    if (!boundsVisible(frustum, it.mesh->bounds(), it.world, &c)) {
+      stats_.culled++;
+      continue;
+    }
+    seen(it, it.world);
+    inView_.push_back({&it, (c - cam.position).sqrLength()});
+  }
+  const float shadowReach = std::min(settings_.shadowDistance, farPlane);
+
   // The shadow map first: it has its own framebuffer.
   GLint frameTarget = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameTarget);
-  const bool shadowed = renderShadowMap(cam, aspect, env, items);
+  const bool shadowed = nearestLit < shadowReach && renderShadowMap(cam, aspect, env, items);
   if (shadowed) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameTarget));
 
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx, vy, vw, vh);
-
-  view_ = Mat4::view(cam.position, cam.rotation);
-  proj_ = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), aspect,
-                            std::max(0.01f, cam.nearPlane), std::max(cam.nearPlane + 0.1f, farPlane));
-  Mat4 viewProj = proj_ * view_;
 
   glDepthMask(GL_TRUE);
   switch (cam.clear) {
@@ -619,28 +669,20 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
     litShader_->set("uShadowNormalOffset", shadowTexelWorld_);
     litShader_->set("uShadowRings", std::clamp(settings_.shadowFilter, 0, 2));
     litShader_->set("uShadowStrength", env.shadowStrength);
-    litShader_->set("uShadowFade", std::min(settings_.shadowDistance, farPlane));
+    litShader_->set("uShadowFade", shadowReach);
   }
   glUniform1i(lit_.instanced, 0);
 
-  Frustum frustum(viewProj);
-  struct Sorted { const DrawItem* item; float dist; };
-  std::vector<Sorted> transparent;
+  std::vector<InView> transparent;
   setBlend(BlendMode::Opaque);
-  for (const DrawItem& it : items) {
-    if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
+  for (const InView& v : inView_) {
+    const DrawItem& it = *v.item;
     if (it.instanceCount > 0) {
-      if (it.material->transparent()) continue;  // copies are drawn opaque only
       if (uploadInstances(it, frustum, stats_.culled) > 0) drawItem(it);
       continue;
     }
-    Vec3 c;
-    if (!boundsVisible(frustum, it.mesh->bounds(), it.world, &c)) {
-      stats_.culled++;
-      continue;
-    }
     if (it.material->transparent()) {
-      transparent.push_back({&it, (c - cam.position).sqrLength()});
+      transparent.push_back(v);
       continue;
     }
     drawItem(it);
@@ -654,9 +696,9 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
   }
 
   std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const Sorted& a, const Sorted& b) { return a.dist > b.dist; });
+                   [](const InView& a, const InView& b) { return a.dist > b.dist; });
   glDepthMask(GL_FALSE);
-  for (const Sorted& s : transparent) {
+  for (const InView& s : transparent) {
     setBlend(s.item->material->blend);
     drawItem(*s.item);
   }

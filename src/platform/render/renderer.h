@@ -208,6 +208,13 @@ class Renderer {
   } lit_{};
   unsigned instanceVbo_ = 0;
   std::vector<Mat4> instanceScratch_;
+  // The items of the view being drawn that are in its frustum, with their
+  // squared distances from the camera (for drawing glass farthest first).
+  struct InView {
+    const DrawItem* item;
+    float dist;
+  };
+  std::vector<InView> inView_;
   // The sun's shadow map.
   unsigned shadowFbo_ = 0, shadowTex_ = 0, shadowDummy_ = 0;
   int shadowSize_ = 0, shadowAllocated_ = 0;

@@ -314,6 +314,36 @@ TEST_F(RenderScene, OpenAndMirroredCastersShadeTheGroundAsAClosedOneDoes) {
       << "and its sunny top is not shaded by itself";
 }
 
+// What casts into the view is found from the sun: a tall box behind the
+// camera's view still darkens the ground in it. A view with nothing lit
+// near enough for a shadow to show (they fade out at the level's shadow
+// distance from the camera) draws no shadow map at all.
+TEST_F(RenderScene, CastersOutOfViewShadeItAndAViewBeyondTheShadowsReachDrawsNoMap) {
+  load(kShadowYard);
+  Object* box = engine.find("Box");
+  Camera* cam = engine.find("Cam")->getComponent<Camera>();
+  box->transform().setLocalScale({4, 4, 4});
+  box->transform().setPosition({0, 18, -30});
+  Image lit = shot();
+  box->transform().setPosition({0, 18, -22});
+  // Its shadow falls 18 m * tan(30 degrees) further along +z, on the ground in view.
+  const Vec3 spot = cam->worldToScreen({0, 0, -22 + 18 * 0.577f});
+  ASSERT_GT(cam->worldToScreen({0, 22, -22 + 5.5f}).y, 120) << "the box's nearest edge is out of view";
+  const int x = static_cast<int>(spot.x), y = static_cast<int>(spot.y);
+  Image shaded = shot();
+  EXPECT_LT(brightness(shaded.pixel(x, y)), brightness(lit.pixel(x, y)) * 0.6) << "its shadow is drawn";
+
+  // High above the yard (High's shadows reach 100 m), nothing lit is in reach.
+  engine.find("Cam")->transform().setPosition({0, 130, 0});
+  box->transform().setPosition({0, 3, 0});
+  box->transform().setLocalScale({1, 1, 1});
+  shot();
+  EXPECT_EQ(system->renderer()->stats().shadowDrawCalls, 0);
+  box->transform().setPosition({0, 40, 0});
+  shot();
+  EXPECT_GT(system->renderer()->stats().shadowDrawCalls, 0) << "the box's top is within reach";
+}
+
 TEST_F(RenderScene, ShadowEdgesAreSoftAndEdgesSmoothedWithSamples) {
   load(kShadowYard);
   // Across the shadow's far edge (screen rows above it) the ground goes from
