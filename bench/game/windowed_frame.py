@@ -6,9 +6,11 @@ clicks through the menus to Destruction level 1 and waits out the intro and the
 countdown; with the car standing at the start (the same chase view every run)
 it then runs SECONDS of frames and reads the console's `time` and `stats`.
 Levels are run in turn, REPEAT rounds, and the medians are printed: frames per
-second and the main thread's CPU per frame with its split.
+second and the main thread's CPU per frame with its split. Given more than one
+executable (builds to compare), each round runs them one after the other at
+each level, and the ratios of every later one to the first are printed too.
 
-    windowed_frame.py GAME [--quality 0,2,6] [--repeat 3] [--seconds 10]
+    windowed_frame.py GAME [GAME...] [--quality 0,2,6] [--repeat 3] [--seconds 10]
 """
 import argparse
 import json
@@ -63,23 +65,36 @@ def run(game, quality, seconds):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("game")
+    p.add_argument("game", nargs="+")
     p.add_argument("--quality", default="0,2,6")
     p.add_argument("--repeat", type=int, default=3)
     p.add_argument("--seconds", type=float, default=10)
     a = p.parse_args()
     levels = [int(q) for q in a.quality.split(",")]
-    results = {q: [] for q in levels}
+    results = {(g, q): [] for g in a.game for q in levels}
     for _ in range(a.repeat):
         for q in levels:
-            results[q].append(run(a.game, q, a.seconds))
-    for q in levels:
-        fps = [r[0] for r in results[q]]
-        parts = {k: statistics.median(r[1][k] for r in results[q]) for k in results[q][0][1]}
-        total = statistics.median(sum(r[1].values()) for r in results[q])
-        print(f"quality {q}: {statistics.median(fps):.2f} fps (runs {', '.join(f'{x:.2f}' for x in fps)}); "
-              f"main thread {total:.2f} ms a frame (" +
-              ", ".join(f"{k} {v:.2f}" for k, v in sorted(parts.items())) + ")")
+            for g in a.game:
+                results[(g, q)].append(run(g, q, a.seconds))
+    medians = {}
+    for g in a.game:
+        if len(a.game) > 1:
+            print(f"== {g}")
+        for q in levels:
+            rs = results[(g, q)]
+            fps = [r[0] for r in rs]
+            parts = {k: statistics.median(r[1][k] for r in rs) for k in rs[0][1]}
+            total = statistics.median(sum(r[1].values()) for r in rs)
+            medians[(g, q)] = (statistics.median(fps), total)
+            print(f"quality {q}: {statistics.median(fps):.2f} fps (runs {', '.join(f'{x:.2f}' for x in fps)}); "
+                  f"main thread {total:.2f} ms a frame (" +
+                  ", ".join(f"{k} {v:.2f}" for k, v in sorted(parts.items())) + ")")
+    for g in a.game[1:]:
+        print(f"== {g} against {a.game[0]}")
+        for q in levels:
+            (f0, t0), (f1, t1) = medians[(a.game[0], q)], medians[(g, q)]
+            print(f"quality {q}: frames per second x{f1 / max(f0, 1e-9):.2f}, "
+                  f"main-thread CPU per frame x{t1 / max(t0, 1e-9):.2f}")
     return 0
 
 

@@ -27,7 +27,9 @@
 //   quit
 //
 // Layers and platform kinds add commands of their own with addCommand
-// (`notifications`: the pending notifications).
+// (`notifications`: the pending notifications; `render`: what the last drawn
+// frame cost the renderer, in draws and triangles of the views and of the
+// shadow map, what culling left out, and the merged and instanced batches).
 //
 // PATH is an object path from a scene root ("Canvas/PausePanel"), in the
 // loaded or the kept scene, or "@ClassName" for the object of the first

@@ -1,6 +1,7 @@
 #include "platform/app/display_layer.h"
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/app/console.h"
@@ -43,6 +44,7 @@ DisplayLayer::DisplayLayer(Engine& engine, bool headless, std::filesystem::path 
 
 DisplayLayer::~DisplayLayer() {
   Console::setScreenshotHandler({});
+  Console::addCommand("render", {});
   // The run may have ended its engine first (so the scene's GPU objects went
   // while their context lived); only a living engine is told.
   if (systemsAdded_ && Engine::hasCurrent() && &Engine::current() == &engine_) {
@@ -111,6 +113,28 @@ bool DisplayLayer::start(std::string& error) {
 
   Console::setScreenshotHandler(
       [this](const std::string& file, std::string& why) { return screenshot(file, why); });
+  // What the last drawn frame cost the renderer: draws and triangles of the
+  // views and of the shadow map, what was left out, and the batches.
+  Console::addCommand("render", [this](std::string_view args) {
+    if (!args.empty()) throw std::invalid_argument("render takes no arguments");
+    Json out = {{"drawing", render_->renderer() != nullptr}};
+    if (const Renderer* r = render_->renderer()) {
+      const RenderStats& s = r->stats();
+      out["drawCalls"] = s.drawCalls;
+      out["triangles"] = s.triangles;
+      out["culled"] = s.culled;
+      out["shadowDrawCalls"] = s.shadowDrawCalls;
+      out["shadowTriangles"] = s.shadowTriangles;
+      out["shadowCulled"] = s.shadowCulled;
+    }
+    const RenderSystem::BatchStats b = render_->batchStats();
+    out["batches"] = {{"groups", b.groups},
+                      {"mergedMeshes", b.mergedMeshes},
+                      {"mergedRenderers", b.mergedRenderers},
+                      {"instancedDraws", b.instancedDraws},
+                      {"instancedCopies", b.instancedCopies}};
+    return out;
+  });
   return true;
 }
 

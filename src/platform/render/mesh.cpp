@@ -1,6 +1,9 @@
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cmath>
+#include <unordered_map>
 
 #include "platform/render/gl.h"
 #include "platform/render/gl_lifetime.h"
@@ -64,6 +67,53 @@ void MeshData::append(const MeshData& other, const Mat4& t) {
   }
 }
 
+bool MeshData::closed() const {
+  if (indices.empty() || indices.size() % 3 != 0) return false;
+  // Vertices at one position are one corner (flat-shaded faces have their
+  // own copies of each corner). Positions are compared on a fine grid, as a
+  // seam computed twice (a circle's end and start) differs in the last bits.
+  const Bounds b = bounds();
+  const Vec3 size = b.size();
+  const double step = std::max(1e-6, 1e-5 * static_cast<double>(std::max({size.x, size.y, size.z})));
+  struct Key {
+    long long x, y, z;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return static_cast<std::size_t>(k.x * 73856093LL) ^ static_cast<std::size_t>(k.y * 19349663LL) ^
+             static_cast<std::size_t>(k.z * 83492791LL);
+    }
+  };
+  std::unordered_map<Key, std::uint32_t, KeyHash> ids;
+  ids.reserve(vertices.size());
+  std::vector<std::uint32_t> corner(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const Vec3& p = vertices[i].position;
+    const Key k{std::llround(p.x / step), std::llround(p.y / step), std::llround(p.z / step)};
+    corner[i] = ids.emplace(k, static_cast<std::uint32_t>(ids.size())).first->second;
+  }
+  std::vector<std::uint64_t> edges;
+  edges.reserve(indices.size());
+  auto edge = [](std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; };
+  for (std::size_t i = 0; i < indices.size(); i += 3) {
+    if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size())
+      return false;
+    const std::uint32_t a = corner[indices[i]], b = corner[indices[i + 1]], c = corner[indices[i + 2]];
+    if (a == b || b == c || a == c) continue;  // a sliver covers nothing
+    edges.insert(edges.end(), {edge(a, b), edge(b, c), edge(c, a)});
+  }
+  if (edges.empty()) return false;
+  std::sort(edges.begin(), edges.end());
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    if (i + 1 < edges.size() && edges[i + 1] == edges[i]) return false;  // an edge run twice the same way
+    const std::uint64_t back = edge(static_cast<std::uint32_t>(edges[i] & 0xffffffffu),
+                                    static_cast<std::uint32_t>(edges[i] >> 32));
+    if (!std::binary_search(edges.begin(), edges.end(), back)) return false;  // an open rim
+  }
+  return true;
+}
+
 void MeshData::tint(Color c) {
   for (auto& v : vertices) v.color = {v.color.r * c.r, v.color.g * c.g, v.color.b * c.b, v.color.a * c.a};
 }
@@ -106,6 +156,7 @@ void Mesh::update(const MeshData& data) {
                data.indices.data(), usage);
   glBindVertexArray(0);
   count_ = data.indices.size();
+  closed_ = 0;
   bounds_ = data.bounds();
 }
 
@@ -113,6 +164,15 @@ void Mesh::draw() const {
   if (count_ == 0) return;
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count_), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
+void Mesh::drawRange(std::size_t first, std::size_t indices) const {
+  if (first >= count_ || indices == 0) return;
+  indices = std::min(indices, count_ - first);
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
   glBindVertexArray(0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Meshes: MeshData is the vertex and index lists on the CPU (built by the
 // mesh builders, merged, transformed); Mesh is its upload to the GPU.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,6 +40,11 @@ struct MeshData {
   void append(const MeshData& other, const Mat4& transform = Mat4::identity());
   // Multiplies every vertex colour by `c`.
   void tint(Color c);
+  // Whether the triangles close round their insides: each edge (by vertex
+  // position) is shared by one other triangle running the other way. Light
+  // entering such a shape always meets a face turned towards it first, so a
+  // shadow pass may leave out the faces turned away.
+  bool closed() const;
 };
 
 // The GPU side. Needs a current GL context to build and to destroy.
@@ -52,15 +58,22 @@ class Mesh {
   // Replaces the contents (used for particles and text, which change).
   void update(const MeshData& data);
   void draw() const;
+  // Draws the triangles of indices [first, first + indices).
+  void drawRange(std::size_t first, std::size_t indices) const;
   // Draws `count` copies whose world matrices (Mat4, column-major) are in
   // the GL buffer `matrices`, read as vertex attributes 4..7.
   void drawInstanced(unsigned matrices, int count) const;
   std::size_t indexCount() const { return count_; }
+  // The leading indices whose triangles form closed shapes (MeshData::closed);
+  // 0 by default. Set by whoever built the mesh and knows.
+  std::size_t closedIndices() const { return closed_; }
+  void setClosedIndices(std::size_t n) { closed_ = std::min(n, count_); }
   const Bounds& bounds() const { return bounds_; }
 
  private:
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   std::size_t count_ = 0;
+  std::size_t closed_ = 0;
   bool dynamic_;
   unsigned generation_ = 0;
   Bounds bounds_;

@@ -22,6 +22,12 @@ namespace sl {
 
 namespace {
 RenderSystem* g_current = nullptr;
+
+// Marks a static mesh whose shape is closed, so the shadow pass may leave
+// out its faces turned from the light.
+void markIfClosed(Mesh& mesh, const MeshData& data) {
+  if (data.closed()) mesh.setClosedIndices(mesh.indexCount());
+}
 }
 
 RenderSystem::RenderSystem(std::unique_ptr<GraphicsContext> context, bool headless)
@@ -160,6 +166,7 @@ const Mesh* RenderSystem::meshFor(MeshRenderer& r) {
     auto it = customMeshes_.find(data.get());
     if (it == customMeshes_.end() || it->second.data.expired()) {
       CustomMesh cm{data, std::make_shared<Mesh>(*data)};
+    markIfClosed(*cm.mesh, *data);
       it = customMeshes_.insert_or_assign(data.get(), std::move(cm)).first;
     }
     return it->second.mesh.get();
@@ -170,6 +177,7 @@ const Mesh* RenderSystem::meshFor(MeshRenderer& r) {
     auto md = std::make_shared<MeshData>(meshes::byKind(r.mesh, r.size));
     if (md->empty()) Log::error("Unknown mesh kind " + r.mesh + " on " + r.object().path());
     it = kindMeshes_.emplace(key, md->empty() ? nullptr : std::make_shared<Mesh>(*md)).first;
+    if (it->second) markIfClosed(*it->second, *md);
     if (!md->empty()) kindData_[key] = std::move(md);
   }
   return it->second.get();
@@ -185,6 +193,7 @@ const RenderSystem::ModelMeshes* RenderSystem::modelMeshesFor(const ModelPtr& mo
     std::map<const Image*, TexturePtr> pictures;  // parts that share a picture share its texture
     for (const ModelPart& part : model->parts) {
       mm.meshes.push_back(std::make_shared<Mesh>(part.mesh));
+      markIfClosed(*mm.meshes.back(), part.mesh);
       const auto& pic = model->materials[static_cast<std::size_t>(part.material)].baseColorTexture;
       TexturePtr tex;
       if (pic) {
@@ -403,18 +412,26 @@ void RenderSystem::mergeRenderers(const std::vector<MeshRenderer*>& renderers) {
     cells[{static_cast<int>(std::floor(p.x / kMergeCell)), static_cast<int>(std::floor(p.z / kMergeCell))}]
         .push_back(r);
   }
+  // Each merged mesh holds its closed shapes first, then the open ones.
+  struct Part {
+    MeshData closed, open;
+    Material material;
+    bool started = false;
+  };
+  auto isClosed = [](const Mesh* m) { return m && m->indexCount() > 0 && m->closedIndices() == m->indexCount(); };
   for (auto& [cell, members] : cells) {
-    std::map<MergeKey, std::pair<MeshData, Material>> parts;
-    auto add = [&parts](const MeshData& src, const Mat4& world, const Material& m) {
+    std::map<MergeKey, Part> parts;
+    auto add = [&parts](const MeshData& src, bool closed, const Mat4& world, const Material& m) {
       MergeKey key{m.texture.get(), m.emission, m.lit, m.fog, m.doubleSided, m.castShadows};
-      auto& slot = parts[key];
-      if (slot.first.vertices.empty()) {
-        slot.second = m;
-        slot.second.color = Color::white();
-        slot.second.textureScale = {1, 1};
-        slot.second.textureOffset = {0, 0};
+      Part& slot = parts[key];
+      if (!slot.started) {
+        slot.started = true;
+        slot.material = m;
+        slot.material.color = Color::white();
+        slot.material.textureScale = {1, 1};
+        slot.material.textureOffset = {0, 0};
       }
-      appendBaked(slot.first, src, world, m);
+      appendBaked(closed ? slot.closed : slot.open, src, world, m);
     };
     const int id = nextGroup_++;
     MergedGroup g;
@@ -431,10 +448,10 @@ void RenderSystem::mergeRenderers(const std::vector<MeshRenderer*>& renderers) {
                      own.color.a * pm.baseColor.a};
           if (mm->textures[i]) m.texture = mm->textures[i];
           m.doubleSided = own.doubleSided || pm.doubleSided;
-          add(model->parts[i].mesh, world, m);
+          add(model->parts[i].mesh, isClosed(mm->meshes[i].get()), world, m);
         }
       } else if (const MeshData* md = meshDataFor(*r)) {
-        add(*md, r->draw_.world, own);
+        add(*md, isClosed(meshFor(*r)), r->draw_.world, own);
       }
       MeshRenderer::DrawState& d = r->draw_;
       d.group = id;
@@ -446,9 +463,15 @@ void RenderSystem::mergeRenderers(const std::vector<MeshRenderer*>& renderers) {
       ++g.members;
     }
     for (auto& [key, part] : parts) {
-      if (part.first.empty()) continue;
-      g.meshes.push_back(std::make_shared<Mesh>(part.first));
-      g.materials.push_back(part.second);
+      MeshData& all = part.closed;
+      const std::size_t closedIndices = all.indices.size();
+      const auto base = static_cast<std::uint32_t>(all.vertices.size());
+      all.vertices.insert(all.vertices.end(), part.open.vertices.begin(), part.open.vertices.end());
+      for (std::uint32_t i : part.open.indices) all.indices.push_back(base + i);
+      if (all.empty()) continue;
+      g.meshes.push_back(std::make_shared<Mesh>(all));
+      g.meshes.back()->setClosedIndices(closedIndices);
+      g.materials.push_back(part.material);
     }
     g.seen = g.members;
     groups_.emplace(id, std::move(g));
@@ -634,8 +657,17 @@ void RenderSystem::render() {
     glClearColor(env_.skyHorizon.r, env_.skyHorizon.g, env_.skyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* c : cams) {
-    renderer_->renderView(c->view(), env_, items, batches);
+  // A camera whose whole viewport a later one clears is not drawn: nothing
+  // of its picture would be left (a cut-scene shot over the follow camera).
+  std::vector<CameraView> views;
+  views.reserve(cams.size());
+  for (Camera* c : cams) views.push_back(c->view());
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    bool hidden = false;
+    for (std::size_t j = i + 1; j < views.size() && !hidden; ++j)
+      hidden = viewHides(views[j], views[i], renderer_->width(), renderer_->height());
+    if (hidden) continue;
+    renderer_->renderView(views[i], env_, items, batches);
     ++camerasDrawn_;
   }
 

@@ -92,6 +92,8 @@ class RenderSystem : public System {
   // except on a rasteriser that runs on the CPU, where filtering more than
   // one sample costs several times the frame for little a player can see.
   float textureAnisotropy() const;
+  // Views drawn in the last frame: a camera whose viewport a later camera
+  // clears whole is left out.
   int camerasDrawn() const { return camerasDrawn_; }
 
   // ---- batching ----------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/render/gl.h"
 #include "platform/render/shaders.h"
@@ -90,6 +91,21 @@ bool boundsVisible(const Frustum& f, const Bounds& b, const Mat4& world, Vec3* c
   return f.sphereVisible(c, r);
 }
 
+// How far `p` is from the box round a mesh's bounds placed by `world`
+// (0 inside it).
+float distanceToBounds(const Bounds& b, const Mat4& world, Vec3 p) {
+  Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner = world.transformPoint({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                                              i & 4 ? b.max.z : b.min.z});
+    lo = i ? Vec3{std::min(lo.x, corner.x), std::min(lo.y, corner.y), std::min(lo.z, corner.z)} : corner;
+    hi = i ? Vec3{std::max(hi.x, corner.x), std::max(hi.y, corner.y), std::max(hi.z, corner.z)} : corner;
+  }
+  const Vec3 d{std::max({lo.x - p.x, 0.0f, p.x - hi.x}), std::max({lo.y - p.y, 0.0f, p.y - hi.y}),
+               std::max({lo.z - p.z, 0.0f, p.z - hi.z})};
+  return d.length();
+}
+
 // An empty texture to draw into (shadow map, occlusion targets), clamped at
 // its edges and left bound.
 GLuint makeTargetTexture(GLint format, GLenum layout, GLenum type, GLint filter, int w, int h) {
@@ -104,6 +120,21 @@ GLuint makeTargetTexture(GLint format, GLenum layout, GLenum type, GLint filter,
   return t;
 }
 }  // namespace
+
+ViewportPixels viewportPixels(const CameraView& view, int width, int height) {
+  ViewportPixels p;
+  p.x = static_cast<int>(std::lround(view.viewportX * width));
+  p.y = static_cast<int>(std::lround(view.viewportY * height));
+  p.w = std::max(1, static_cast<int>(std::lround(view.viewportW * width)));
+  p.h = std::max(1, static_cast<int>(std::lround(view.viewportH * height)));
+  return p;
+}
+
+bool viewHides(const CameraView& over, const CameraView& under, int width, int height) {
+  if (over.clear != CameraView::Clear::Sky && over.clear != CameraView::Clear::Color) return false;
+  const ViewportPixels a = viewportPixels(over, width, height), b = viewportPixels(under, width, height);
+  return a.x <= b.x && a.y <= b.y && a.x + a.w >= b.x + b.w && a.y + a.h >= b.y + b.h;
+}
 
 Renderer::Renderer() {
   litShader_ = std::make_unique<Shader>(shaders::kLitVertex, shaders::kLitFragment);
@@ -365,12 +396,12 @@ void Renderer::drawSky(const Mat4& viewProj, const CameraView& cam, const Enviro
   glEnable(GL_DEPTH_TEST);
 }
 
-int Renderer::uploadInstances(const DrawItem& item, const Frustum& frustum) {
+int Renderer::uploadInstances(const DrawItem& item, const Frustum& frustum, int& culled) {
   instanceScratch_.clear();
   const Bounds& b = item.mesh->bounds();
   for (int i = 0; i < item.instanceCount; ++i) {
     if (boundsVisible(frustum, b, item.instances[i])) instanceScratch_.push_back(item.instances[i]);
-    else stats_.culled++;
+    else culled++;
   }
   if (instanceScratch_.empty()) return 0;
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -485,21 +516,51 @@ bool Renderer::renderShadowMap(const CameraView& cam, float aspect, const Enviro
     if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
     const Material& m = *it.material;
     if (m.transparent() || !m.lit || !m.castShadows) continue;
+    // Closed shapes draw only their faces turned towards the sun (the first
+    // ones its light meets); open ones, such as a single-sided panel, both.
+    const std::size_t total = it.mesh->indexCount(), closed = it.mesh->closedIndices();
     if (it.instanceCount > 0) {
-      const int count = uploadInstances(it, frustum);
+      const int count = uploadInstances(it, frustum, stats_.shadowCulled);
       if (count == 0) continue;
+      setShadowCulling(closed == total, false);
       glUniform1i(instancedLoc, 1);
       it.mesh->drawInstanced(instanceVbo_, count);
       glUniform1i(instancedLoc, 0);
+      stats_.shadowTriangles += static_cast<long long>(total / 3) * count;
     } else {
-      if (!boundsVisible(frustum, it.mesh->bounds(), it.world)) continue;
+      if (!boundsVisible(frustum, it.mesh->bounds(), it.world)) {
+        stats_.shadowCulled++;
+        continue;
+      }
       glUniformMatrix4fv(modelLoc, 1, GL_FALSE, it.world.m);
-      it.mesh->draw();
+      const bool mirrored = it.world.determinant3() < 0;
+      if (closed > 0) {
+        setShadowCulling(false, mirrored);
+        it.mesh->drawRange(0, closed);
+      }
+      if (closed < total) {
+        setShadowCulling(false, mirrored);
+        it.mesh->drawRange(closed, total - closed);
+      }
+      stats_.shadowTriangles += static_cast<long long>(total / 3);
     }
     stats_.shadowDrawCalls++;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glFrontFace(GL_CCW);
   return true;
+}
+
+void Renderer::setShadowCulling(bool cull, bool mirrored) {
+  // The sun's view keeps the world's handedness: faces towards it wind
+  // counter-clockwise, unless the world matrix mirrors them.
+  if (cull) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
 }
 
 void Renderer::renderView(const CameraView& cam, const Environment& envIn, const std::vector<DrawItem>& items,
@@ -510,26 +571,58 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
   env.fogEnd = std::min(env.fogEnd, farPlane);
   env.fogStart = std::min(env.fogStart, env.fogEnd * 0.9f);
 
-  int vx = static_cast<int>(std::lround(cam.viewportX * width_));
-  int vy = static_cast<int>(std::lround(cam.viewportY * height_));
-  int vw = std::max(1, static_cast<int>(std::lround(cam.viewportW * width_)));
-  int vh = std::max(1, static_cast<int>(std::lround(cam.viewportH * height_)));
+  const ViewportPixels vp = viewportPixels(cam, width_, height_);
+  const int vx = vp.x, vy = vp.y, vw = vp.w, vh = vp.h;
   const float aspect = static_cast<float>(vw) / vh;
-
-  // The shadow map first: it has its own framebuffer.
-  GLint frameTarget = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameTarget);
-  const bool shadowed = renderShadowMap(cam, aspect, env, items);
-  if (shadowed) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameTarget));
-
-  glViewport(vx, vy, vw, vh);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
 
   view_ = Mat4::view(cam.position, cam.rotation);
   proj_ = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), aspect,
                             std::max(0.01f, cam.nearPlane), std::max(cam.nearPlane + 0.1f, farPlane));
   Mat4 viewProj = proj_ * view_;
+
+  // What is in view, and how near the camera its nearest lit surface comes:
+  // shadows fade out to nothing at their distance from the camera, so a view
+  // with nothing lit inside that distance needs no shadow map.
+  Frustum frustum(viewProj);
+  inView_.clear();
+  float nearestLit = std::numeric_limits<float>::infinity();
+  auto seen = [&](const DrawItem& it, const Mat4& world) {
+    if (it.material->lit && nearestLit > 0)
+      nearestLit = std::min(nearestLit, distanceToBounds(it.mesh->bounds(), world, cam.position));
+  };
+  for (const DrawItem& it : items) {
+    if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
+    Vec3 c;
+    if (it.instanceCount > 0) {
+      if (it.material->transparent()) continue;  // copies are drawn opaque only
+      bool any = false;
+      for (int i = 0; i < it.instanceCount; ++i)
+        if (boundsVisible(frustum, it.mesh->bounds(), it.instances[i])) {
+          any = true;
+          seen(it, it.instances[i]);
+        }
+      if (any) inView_.push_back({&it, 0});
+      else stats_.culled += it.instanceCount;
+      continue;
+    }
+    if (!boundsVisible(frustum, it.mesh->bounds(), it.world, &c)) {
+      stats_.culled++;
+      continue;
+    }
+    seen(it, it.world);
+    inView_.push_back({&it, (c - cam.position).sqrLength()});
+  }
+  const float shadowReach = std::min(settings_.shadowDistance, farPlane);
+
+  // The shadow map first: it has its own framebuffer.
+  GLint frameTarget = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameTarget);
+  const bool shadowed = nearestLit < shadowReach && renderShadowMap(cam, aspect, env, items);
+  if (shadowed) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameTarget));
+
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
 
   glDepthMask(GL_TRUE);
   switch (cam.clear) {
@@ -576,28 +669,20 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
     litShader_->set("uShadowNormalOffset", shadowTexelWorld_);
     litShader_->set("uShadowRings", std::clamp(settings_.shadowFilter, 0, 2));
     litShader_->set("uShadowStrength", env.shadowStrength);
-    litShader_->set("uShadowFade", std::min(settings_.shadowDistance, farPlane));
+    litShader_->set("uShadowFade", shadowReach);
   }
   glUniform1i(lit_.instanced, 0);
 
-  Frustum frustum(viewProj);
-  struct Sorted { const DrawItem* item; float dist; };
-  std::vector<Sorted> transparent;
+  std::vector<InView> transparent;
   setBlend(BlendMode::Opaque);
-  for (const DrawItem& it : items) {
-    if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
+  for (const InView& v : inView_) {
+    const DrawItem& it = *v.item;
     if (it.instanceCount > 0) {
-      if (it.material->transparent()) continue;  // copies are drawn opaque only
-      if (uploadInstances(it, frustum) > 0) drawItem(it);
-      continue;
-    }
-    Vec3 c;
-    if (!boundsVisible(frustum, it.mesh->bounds(), it.world, &c)) {
-      stats_.culled++;
+      if (uploadInstances(it, frustum, stats_.culled) > 0) drawItem(it);
       continue;
     }
     if (it.material->transparent()) {
-      transparent.push_back({&it, (c - cam.position).sqrLength()});
+      transparent.push_back(v);
       continue;
     }
     drawItem(it);
@@ -611,9 +696,9 @@ void Renderer::renderView(const CameraView& cam, const Environment& envIn, const
   }
 
   std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const Sorted& a, const Sorted& b) { return a.dist > b.dist; });
+                   [](const InView& a, const InView& b) { return a.dist > b.dist; });
   glDepthMask(GL_FALSE);
-  for (const Sorted& s : transparent) {
+  for (const InView& s : transparent) {
     setBlend(s.item->material->blend);
     drawItem(*s.item);
   }

@@ -31,6 +31,15 @@ struct CameraView {
   float viewportX = 0, viewportY = 0, viewportW = 1, viewportH = 1;
 };
 
+// The pixels of a framebuffer of `width` x `height` that a view draws into.
+struct ViewportPixels {
+  int x = 0, y = 0, w = 1, h = 1;
+};
+ViewportPixels viewportPixels(const CameraView& view, int width, int height);
+// Whether `over`, drawn after `under`, leaves nothing of its picture: it
+// clears (to its sky or a colour) every pixel of `under`'s viewport.
+bool viewHides(const CameraView& over, const CameraView& under, int width, int height);
+
 // The light, sky and fog of what is drawn (a scene's Light and SkyAndFog).
 struct Environment {
   Vec3 lightDirection = Vec3{-0.35f, -1.0f, 0.45f}.normalized();  // where the light travels
@@ -87,9 +96,11 @@ struct BillboardBatch {
 
 struct RenderStats {
   int drawCalls = 0;
-  int culled = 0;
+  int culled = 0;            // items and copies left out of the views
   long long triangles = 0;
   int shadowDrawCalls = 0;  // besides drawCalls: into the shadow map
+  long long shadowTriangles = 0;
+  int shadowCulled = 0;     // casters left out of the shadow map
 };
 
 // Render settings that the quality levels change.
@@ -163,14 +174,17 @@ class Renderer {
  private:
   void drawSky(const Mat4& viewProj, const CameraView& cam, const Environment& env);
   void drawItem(const DrawItem& item);
-  // The visible copies of an instanced item into the instance buffer; their count.
-  int uploadInstances(const DrawItem& item, const struct Frustum& frustum);
+  // The visible copies of an instanced item into the instance buffer; their
+  // count. Copies left out are added to `culled`.
+  int uploadInstances(const DrawItem& item, const struct Frustum& frustum, int& culled);
   void setBlend(BlendMode mode);
   // Draws the opaque casters into the shadow map from the sun, fitted to
   // the part of the camera's view that shadows reach. False when this view
   // draws no shadows.
   bool renderShadowMap(const CameraView& cam, float aspect, const Environment& env,
                        const std::vector<DrawItem>& items);
+  // Culling of the faces turned from the sun, for a closed shape.
+  void setShadowCulling(bool cull, bool mirrored);
   void ensureShadowTarget(int size);
   void releaseShadowTarget();
   void ensureFrameTarget(int width, int height, int samples);
@@ -194,6 +208,13 @@ class Renderer {
   } lit_{};
   unsigned instanceVbo_ = 0;
   std::vector<Mat4> instanceScratch_;
+  // The items of the view being drawn that are in its frustum, with their
+  // squared distances from the camera (for drawing glass farthest first).
+  struct InView {
+    const DrawItem* item;
+    float dist;
+  };
+  std::vector<InView> inView_;
   // The sun's shadow map.
   unsigned shadowFbo_ = 0, shadowTex_ = 0, shadowDummy_ = 0;
   int shadowSize_ = 0, shadowAllocated_ = 0;

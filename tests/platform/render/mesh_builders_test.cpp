@@ -82,5 +82,26 @@ TEST(MeshBuilders, ByKindNamesTheBuildersAndUnknownIsEmpty) {
   EXPECT_TRUE(meshes::byKind("teapot", {1, 1, 1}).empty());
 }
 
+// A shape that closes round its inside lets the shadow pass leave out the
+// faces turned from the light; anything with an open rim, a doubled face or
+// a face turned the wrong way round must not pass for one.
+TEST(MeshBuilders, ClosedShapesAreToldFromOpenOnes) {
+  for (const auto& c : shapes()) EXPECT_TRUE(c.mesh.closed()) << c.name;
+  const Mat4 mirror = Mat4::trs({5, 0, 0}, Quat::euler(0, 30, 0), {-1, 2, 1});
+  EXPECT_TRUE(meshes::merge({{meshes::box({1, 1, 1})}, {meshes::sphere(1, 8, 6), mirror}}).closed())
+      << "separate closed shapes, one mirrored";
+
+  MeshData lid = meshes::box({1, 1, 1});
+  lid.indices.resize(lid.indices.size() - 3);  // one triangle of the last face gone
+  MeshData doubled = meshes::box({1, 1, 1});
+  doubled.indices.insert(doubled.indices.end(), doubled.indices.begin(), doubled.indices.begin() + 3);
+  MeshData flipped = meshes::box({1, 1, 1});
+  std::swap(flipped.indices[1], flipped.indices[2]);
+  struct Open { const char* name; MeshData mesh; };
+  const Open open[] = {{"plane", meshes::plane({4, 4})}, {"quad", meshes::quad({1, 1})}, {"missing face", lid},
+                       {"doubled face", doubled},        {"flipped face", flipped},      {"empty", MeshData{}}};
+  for (const auto& o : open) EXPECT_FALSE(o.mesh.closed()) << o.name;
+}
+
 }  // namespace
 }  // namespace sl

@@ -124,10 +124,27 @@ TEST_F(RenderScene, CamerasDrawByDepthAndOnlyWhenEnabled) {
   Image a = shot();
   EXPECT_EQ(a.pixel(20, 60), (Pixel{0, 0, 255, 255}));
   EXPECT_EQ(a.pixel(140, 60), (Pixel{0, 255, 0, 255}));
-  // The inset drawn first is covered by the full-screen camera.
-  engine.find("Inset")->getComponent<Camera>()->depth = -1;
+  EXPECT_EQ(system->camerasDrawn(), 2);
+  // The inset drawn first is covered by the full-screen camera, which
+  // clears all of it: it is not drawn at all.
+  auto* inset = engine.find("Inset")->getComponent<Camera>();
+  auto* back = engine.find("Back")->getComponent<Camera>();
+  inset->depth = -1;
   EXPECT_EQ(shot().pixel(140, 60), (Pixel{0, 0, 255, 255}));
-  engine.find("Back")->getComponent<Camera>()->setEnabled(false);
+  EXPECT_EQ(system->camerasDrawn(), 1);
+  // Over a camera it does not clear (depth only), or only partly covers,
+  // the one below is drawn and shows.
+  back->clearMode = 2;
+  EXPECT_EQ(shot().pixel(140, 60), (Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(system->camerasDrawn(), 2);
+  back->clearMode = 1;
+  back->viewportSize = {0.9f, 1};
+  inset->viewportSize = {0.5f, 1};
+  Image part = shot();
+  EXPECT_EQ(part.pixel(150, 60), (Pixel{0, 255, 0, 255})) << "the inset's strip beyond the camera over it";
+  EXPECT_EQ(system->camerasDrawn(), 2);
+  back->viewportSize = {1, 1};
+  back->setEnabled(false);
   Image c = shot();
   EXPECT_EQ(c.pixel(140, 60), (Pixel{0, 255, 0, 255}));
   EXPECT_EQ(system->camerasDrawn(), 1);
@@ -265,6 +282,66 @@ TEST_F(RenderScene, TheSunsShadowDarkensTheGroundUnderTheBoxOnlyWhereTheLevelDra
   EXPECT_NEAR(brightness(low.pixel(x, shadowRow)), brightness(low.pixel(x, litRow)), 6) << "Low draws no shadows";
   ASSERT_TRUE(QualityLevels::global().set(1));
   EXPECT_LT(brightness(shot().pixel(x, shadowRow)), brightness(high.pixel(x, litRow)) * 0.6);
+}
+
+// The shadow pass draws only the faces of a closed shape that are turned
+// towards the sun; an open shape casts from either side. A panel turned
+// face down, away from the sun, and a mirrored box shade the ground as the
+// box does.
+TEST_F(RenderScene, OpenAndMirroredCastersShadeTheGroundAsAClosedOneDoes) {
+  load(kShadowYard);
+  const int shadowRow = 52, litRow = 80, x = 80;
+  Image box = shot();
+  ASSERT_LT(brightness(box.pixel(x, shadowRow)), brightness(box.pixel(x, litRow)) * 0.6);
+  Object* caster = engine.find("Box");
+  auto* r = caster->getComponent<MeshRenderer>();
+  r->mesh = "plane";
+  r->size = {2, 0, 2};
+  caster->transform().setLocalEulerAngles({180, 30, 0});
+  Image panel = shot();
+  EXPECT_FALSE(isRed(panel.pixel(x, 60))) << "the panel shows the camera its back";
+  EXPECT_NEAR(brightness(panel.pixel(x, shadowRow)), brightness(box.pixel(x, shadowRow)), 12)
+      << "a panel turned from the sun still casts";
+  r->mesh = "box";
+  r->size = {2, 2, 2};
+  caster->transform().setLocalEulerAngles({0, 30, 0});
+  caster->transform().setLocalScale({-1, 1, 1});
+  Image mirrored = shot();
+  EXPECT_TRUE(isRed(mirrored.pixel(x, 60)));
+  EXPECT_NEAR(brightness(mirrored.pixel(x, shadowRow)), brightness(box.pixel(x, shadowRow)), 12)
+      << "a mirrored box casts";
+  EXPECT_NEAR(brightness(mirrored.pixel(x, 60)), brightness(box.pixel(x, 60)), 12)
+      << "and its sunny top is not shaded by itself";
+}
+
+// What casts into the view is found from the sun: a tall box behind the
+// camera's view still darkens the ground in it. A view with nothing lit
+// near enough for a shadow to show (they fade out at the level's shadow
+// distance from the camera) draws no shadow map at all.
+TEST_F(RenderScene, CastersOutOfViewShadeItAndAViewBeyondTheShadowsReachDrawsNoMap) {
+  load(kShadowYard);
+  Object* box = engine.find("Box");
+  Camera* cam = engine.find("Cam")->getComponent<Camera>();
+  box->transform().setLocalScale({4, 4, 4});
+  box->transform().setPosition({0, 18, -30});
+  Image lit = shot();
+  box->transform().setPosition({0, 18, -22});
+  // Its shadow falls 18 m * tan(30 degrees) further along +z, on the ground in view.
+  const Vec3 spot = cam->worldToScreen({0, 0, -22 + 18 * 0.577f});
+  ASSERT_GT(cam->worldToScreen({0, 22, -22 + 5.5f}).y, 120) << "the box's nearest edge is out of view";
+  const int x = static_cast<int>(spot.x), y = static_cast<int>(spot.y);
+  Image shaded = shot();
+  EXPECT_LT(brightness(shaded.pixel(x, y)), brightness(lit.pixel(x, y)) * 0.6) << "its shadow is drawn";
+
+  // High above the yard (High's shadows reach 100 m), nothing lit is in reach.
+  engine.find("Cam")->transform().setPosition({0, 130, 0});
+  box->transform().setPosition({0, 3, 0});
+  box->transform().setLocalScale({1, 1, 1});
+  shot();
+  EXPECT_EQ(system->renderer()->stats().shadowDrawCalls, 0);
+  box->transform().setPosition({0, 40, 0});
+  shot();
+  EXPECT_GT(system->renderer()->stats().shadowDrawCalls, 0) << "the box's top is within reach";
 }
 
 TEST_F(RenderScene, ShadowEdgesAreSoftAndEdgesSmoothedWithSamples) {
