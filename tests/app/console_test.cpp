@@ -52,6 +52,18 @@ struct Busy : sl::Behaviour {
   void onFrame() override { burn(300); }
 };
 
+// Burns CPU in its fixed step: the first half as the physics world's work
+// done from the step (as a car's wheels are), the rest as its own.
+struct BusyDriver : sl::Behaviour {
+  void onPhysicsStep() override {
+    sl::Engine& e = sl::Engine::current();
+    const sl::FrameCost was = e.countCostIn(sl::FrameCost::Physics);
+    burn(300);
+    e.countCostIn(was);
+    burn(300);
+  }
+};
+
 // A system that burns CPU where it says its work is counted.
 struct BusySystem : sl::System {
   sl::FrameCost part;
@@ -168,6 +180,19 @@ TEST_F(ConsoleTest, StatsAnswersTheLastLoadAndEachPartsCostSinceTheLastCall) {
   EXPECT_EQ(value("stats")["frames"], 0) << "counted since the last call";
   for (sl::System* s : std::initializer_list<sl::System*>{&physics, &ui, &drawing}) engine.removeSystem(s);
   error("stats please");
+}
+
+// A behaviour's fixed step is counted as behaviours, but for the work it
+// hands to the physics world, which is counted as physics.
+TEST_F(ConsoleTest, StatsCountThePhysicsWorkOfABehavioursStepAsPhysics) {
+  engine.setFrameCostsMeasured(true);
+  engine.createObject("Driver")->addComponent<BusyDriver>();
+  value("frames 12");
+  const sl::Json per = value("stats")["cpuMicrosPerFrame"];
+  // About 250 us a frame each (ten 50 Hz steps in twelve frames).
+  EXPECT_GT(per["physics"].get<double>(), 150.0) << per.dump();
+  EXPECT_GT(per["behaviours"].get<double>(), 150.0) << "back to behaviours after: " << per.dump();
+  EXPECT_LT(per["other"].get<double>(), 100.0) << per.dump();
 }
 
 // A console waits for its next line between frames: the waiting is no frame's

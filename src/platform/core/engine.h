@@ -163,6 +163,13 @@ class Engine {
   // The last scene load, measured whether or not frame costs are.
   const SceneLoadTime& lastSceneLoad() const { return lastLoad_; }
   void setFrameCostsMeasured(bool on) { measureCosts_ = on; }
+  // Counts the work from here on in `part` of the frame's costs and returns
+  // the part that was counting, to switch back to when the work is done.
+  FrameCost countCostIn(FrameCost part) {
+    const FrameCost was = meter_.current();
+    meter_.switchTo(part);
+    return was;
+  }
   bool frameCostsMeasured() const { return measureCosts_; }
   // The frame count and CPU time per part since the last take (or the start).
   FrameCostTotals takeFrameCosts();

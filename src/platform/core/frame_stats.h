@@ -11,7 +11,11 @@ namespace sl {
 
 // The part of a frame a piece of work is counted in. A system says which it
 // belongs to; behaviours' steps, delayed calls and routines are Behaviours;
-// the drawing pass (behaviours drawing in immediate mode) is Drawing.
+// the drawing pass (behaviours drawing in immediate mode) is Drawing. The
+// physics world's own work is Physics whoever asks for it: the simulation
+// step and the trigger messages it sends, ray casts into the world, and the
+// wheel, suspension and tyre model of a car run from its behaviour's fixed
+// step (work a physics engine does within its own step).
 enum class FrameCost { Other, Physics, Behaviours, Ui, Drawing };
 
 struct FrameCostTotals {
@@ -46,6 +50,8 @@ class FrameCostMeter {
   void switchTo(FrameCost part) {
     if (part != current_) change(part);
   }
+  // The part the time is counted in now.
+  FrameCost current() const { return current_; }
   // Counts the last stretch and ends the frame.
   void finish();
   // The totals since the last take, every frame's share settled; then zero.

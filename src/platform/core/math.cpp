@@ -2,17 +2,22 @@
 
 namespace sl {
 
-Quat Quat::axisAngle(Vec3 axis, float degrees) {
-  Vec3 a = axis.normalized();
+namespace {
+// About an axis of length 1.
+Quat unitAxisAngle(Vec3 a, float degrees) {
   float h = degrees * kDeg2Rad * 0.5f;
   float s = std::sin(h);
   return {a.x * s, a.y * s, a.z * s, std::cos(h)};
 }
+}  // namespace
+
+Quat Quat::axisAngle(Vec3 axis, float degrees) { return unitAxisAngle(axis.normalized(), degrees); }
 
 Quat Quat::euler(Vec3 d) {
-  Quat qx = axisAngle({1, 0, 0}, d.x);
-  Quat qy = axisAngle({0, 1, 0}, d.y);
-  Quat qz = axisAngle({0, 0, 1}, d.z);
+  // (The axes are of length 1 already: normalising them again would give them back unchanged.)
+  Quat qx = unitAxisAngle({1, 0, 0}, d.x);
+  Quat qy = unitAxisAngle({0, 1, 0}, d.y);
+  Quat qz = unitAxisAngle({0, 0, 1}, d.z);
   return qy * qx * qz;
 }
 

@@ -30,12 +30,24 @@ Vec3 Transform::inverseTransformPoint(Vec3 w) const {
 
 Vec3 Transform::position() const {
   const Transform* par = parent();
-  return par ? par->transformPoint(localPos_) : localPos_;
+  if (!par) return localPos_;
+  const unsigned long long now = version() + 1;
+  if (worldPosFor_ != now) {
+    worldPos_ = par->transformPoint(localPos_);
+    worldPosFor_ = now;
+  }
+  return worldPos_;
 }
 
 Quat Transform::rotation() const {
   const Transform* par = parent();
-  return par ? (par->rotation() * localRot_).normalized() : localRot_;
+  if (!par) return localRot_;
+  const unsigned long long now = version() + 1;
+  if (worldRotFor_ != now) {
+    worldRot_ = (par->rotation() * localRot_).normalized();
+    worldRotFor_ = now;
+  }
+  return worldRot_;
 }
 
 Vec3 Transform::lossyScale() const {

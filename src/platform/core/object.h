@@ -99,6 +99,12 @@ class Transform {
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};
   unsigned long long version_ = 0;
+  // The world position and rotation as last worked out from the parents,
+  // and version() + 1 at that time (0: never): read many times a frame, they
+  // change only when this transform or an ancestor does.
+  mutable Vec3 worldPos_{};
+  mutable Quat worldRot_{};
+  mutable unsigned long long worldPosFor_ = 0, worldRotFor_ = 0;
   std::vector<TransformWatcher*> watchers_;
   unsigned long watchedInTree_ = 0;  // watches on this transform and its descendants
 };

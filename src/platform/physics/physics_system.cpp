@@ -474,9 +474,13 @@ void PhysicsSystem::send(Collider& self, Collider& other, bool enter) {
 // ---- ray casts --------------------------------------------------------------
 
 bool PhysicsSystem::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance) {
+  // A cast is the physics world's work, whoever asks: counted as physics.
+  const FrameCost was = engine_.countCostIn(FrameCost::Physics);
   sync();
   physics::RayHit h;
-  if (!world_->raycast(origin, direction, maxDistance, h)) return false;
+  const bool found = world_->raycast(origin, direction, maxDistance, h);
+  engine_.countCostIn(was);
+  if (!found) return false;
   hit.point = h.point;
   hit.normal = h.normal;
   hit.distance = h.distance;

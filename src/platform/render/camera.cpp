@@ -49,10 +49,17 @@ CameraView Camera::view() const {
 Vec3 Camera::worldToScreen(Vec3 world) const {
   Vec2 s = screenSize();
   float vw = s.x * viewportSize.x, vh = s.y * viewportSize.y;
-  Mat4 proj = Mat4::perspective(fieldOfView, vw / std::max(1.0f, vh), nearClip, farClip);
-  Mat4 view = Mat4::view(transform().position(), transform().rotation());
-  Vec3 ndc = (proj * view).transformPoint(world);
-  float dist = dot(world - transform().position(), transform().forward());
+  Projection& p = projection_;
+  const unsigned long long version = transform().version() + 1;
+  if (p.version != version || p.fov != fieldOfView || p.nearClip != nearClip || p.farClip != farClip ||
+      p.width != vw || p.height != vh) {
+    p = {version, fieldOfView, nearClip, farClip, vw, vh, transform().position(), transform().forward(), {}};
+    Mat4 proj = Mat4::perspective(fieldOfView, vw / std::max(1.0f, vh), nearClip, farClip);
+    Mat4 view = Mat4::view(p.position, transform().rotation());
+    p.viewProjection = proj * view;
+  }
+  Vec3 ndc = p.viewProjection.transformPoint(world);
+  float dist = dot(world - p.position, p.forward);
   float x = s.x * viewportPosition.x + (ndc.x * 0.5f + 0.5f) * vw;
   float yUp = s.y * viewportPosition.y + (ndc.y * 0.5f + 0.5f) * vh;
   return {x, s.y - yUp, dist};

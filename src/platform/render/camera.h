@@ -41,6 +41,18 @@ class Camera : public Component {
   void setFov(float f) { fieldOfView = f; }
 
   static void describe(TypeBuilder<Camera>& t);
+
+ private:
+  // The projection times the view as worldToScreen last made it, and what
+  // it was made from: labels placed on the screen ask many times a frame.
+  struct Projection {
+    unsigned long long version = 0;  // the transform's version() + 1 (0: none)
+    float fov = 0, nearClip = 0, farClip = 0, width = 0, height = 0;
+    Vec3 position{};
+    Vec3 forward{};
+    Mat4 viewProjection;
+  };
+  mutable Projection projection_;
 };
 
 }  // namespace sl

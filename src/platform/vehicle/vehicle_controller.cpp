@@ -102,7 +102,11 @@ void VehicleController::onPhysicsStep() {
     }
   }
   applied_ = {drive.throttle, drive.steer, drive.brake, drive.handbrake, false};
-  car_->drive(drive, Engine::current().time().stepLength);
+  // The wheels, suspension and tyres are the physics of the car: counted so.
+  Engine& engine = Engine::current();
+  const FrameCost was = engine.countCostIn(FrameCost::Physics);
+  car_->drive(drive, engine.time().stepLength);
+  engine.countCostIn(was);
 }
 
 void VehicleController::onFrame() {

@@ -46,6 +46,60 @@ TEST(Transforms, WorldPoseThroughParentsAndReparentKeepingIt) {
   EXPECT_EQ(parent->child(0), child);
 }
 
+// World position and rotation are kept between reads; after any change in
+// the chain (own pose, a parent's or grandparent's pose or scale, a move to
+// another parent) they must be what a fresh chain with the same local poses
+// gives, to the last bit.
+TEST(Transforms, KeptWorldPoseFollowsEveryChangeInTheChain) {
+  Engine engine;
+  Object* top = engine.createObject("Top");
+  Object* mid = engine.createObject("Mid", top);
+  Object* leaf = engine.createObject("Leaf", mid);
+  Object* other = engine.createObject("Other");
+  top->transform().setLocalPosition({1, 2, 3});
+  top->transform().setLocalEulerAngles({10, 20, 30});
+  mid->transform().setLocalPosition({0, 1, 0});
+  mid->transform().setLocalEulerAngles({0, 45, 0});
+  leaf->transform().setLocalPosition({0, 0, 2});
+  other->transform().setLocalEulerAngles({0, 0, 60});
+  other->transform().setLocalPosition({-4, 0, 0});
+
+  auto expectFresh = [&](const char* after) {
+    // The same local poses, under the same kind of chain, read once.
+    std::vector<const Transform*> chain;
+    for (const Transform* t = &leaf->transform(); t; t = t->parent()) chain.insert(chain.begin(), t);
+    Object* copy = nullptr;
+    for (const Transform* t : chain) {
+      copy = engine.createObject("Copy", copy);
+      copy->transform().setLocalPosition(t->localPosition());
+      copy->transform().setLocalRotation(t->localRotation());
+      copy->transform().setLocalScale(t->localScale());
+    }
+    const Vec3 p = leaf->transform().position(), q = copy->transform().position();
+    const Quat r = leaf->transform().rotation(), s = copy->transform().rotation();
+    EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z) << after;
+    EXPECT_TRUE(r == s) << after;
+  };
+  expectFresh("first read");
+  leaf->transform().position();  // read again: the kept values
+  leaf->transform().rotation();
+  expectFresh("second read");
+  top->transform().setLocalEulerAngles({0, 90, 0});
+  expectFresh("grandparent turned");
+  mid->transform().setLocalScale({2, 1, 3});
+  expectFresh("parent scaled");
+  top->transform().setPosition({5, 5, 5});
+  expectFresh("grandparent moved");
+  leaf->transform().setLocalRotation(Quat::euler(5, 6, 7));
+  expectFresh("own turn");
+  leaf->setParent(other, false);
+  expectFresh("moved to another parent");
+  other->transform().setLocalEulerAngles({0, 30, 0});
+  expectFresh("new parent turned");
+  mid->transform().setLocalEulerAngles({90, 0, 0});
+  expectFresh("old parent turned");
+}
+
 TEST(Transforms, LookAtRotateAndInverse) {
   Engine engine;
   Object* o = engine.createObject("O");

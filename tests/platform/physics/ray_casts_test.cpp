@@ -1,11 +1,11 @@
 #include "platform/physics/ray_casts.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <random>
 #include <set>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace sl::physics {
 namespace {
