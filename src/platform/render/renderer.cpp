@@ -512,39 +512,62 @@ bool Renderer::renderShadowMap(const CameraView& cam, float aspect, const Enviro
   const int modelLoc = shadowShader_->location("uModel");
   const int instancedLoc = shadowShader_->location("uInstanced");
   Frustum frustum(lightVP);
+  // Closed shapes draw only their faces turned towards the sun (the first
+  // ones its light meets), all of them first; then the open ones, such as a
+  // single-sided panel, with both sides. Two passes keep the culling state
+  // from changing between draws.
+  shadowOpen_.clear();
+  setShadowCulling(true, false);
+  bool mirroredNow = false;
   for (const DrawItem& it : items) {
     if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
     const Material& m = *it.material;
     if (m.transparent() || !m.lit || !m.castShadows) continue;
-    // Closed shapes draw only their faces turned towards the sun (the first
-    // ones its light meets); open ones, such as a single-sided panel, both.
     const std::size_t total = it.mesh->indexCount(), closed = it.mesh->closedIndices();
     if (it.instanceCount > 0) {
+      if (closed < total) {
+        shadowOpen_.push_back(&it);
+        continue;
+      }
       const int count = uploadInstances(it, frustum, stats_.shadowCulled);
       if (count == 0) continue;
-      setShadowCulling(closed == total, false);
+      if (mirroredNow) setShadowCulling(true, mirroredNow = false);
       glUniform1i(instancedLoc, 1);
       it.mesh->drawInstanced(instanceVbo_, count);
       glUniform1i(instancedLoc, 0);
       stats_.shadowTriangles += static_cast<long long>(total / 3) * count;
-    } else {
-      if (!boundsVisible(frustum, it.mesh->bounds(), it.world)) {
-        stats_.shadowCulled++;
-        continue;
-      }
-      glUniformMatrix4fv(modelLoc, 1, GL_FALSE, it.world.m);
-      const bool mirrored = it.world.determinant3() < 0;
-      if (closed > 0) {
-        setShadowCulling(false, mirrored);
-        it.mesh->drawRange(0, closed);
-      }
-      if (closed < total) {
-        setShadowCulling(false, mirrored);
-        it.mesh->drawRange(closed, total - closed);
-      }
-      stats_.shadowTriangles += static_cast<long long>(total / 3);
+      stats_.shadowDrawCalls++;
+      continue;
     }
+    if (!boundsVisible(frustum, it.mesh->bounds(), it.world)) {
+      stats_.shadowCulled++;
+      continue;
+    }
+    stats_.shadowTriangles += static_cast<long long>(total / 3);
     stats_.shadowDrawCalls++;
+    if (closed < total) shadowOpen_.push_back(&it);
+    if (closed == 0) continue;
+    const bool mirrored = it.world.determinant3() < 0;
+    if (mirrored != mirroredNow) setShadowCulling(true, mirroredNow = mirrored);
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, it.world.m);
+    it.mesh->drawRange(0, closed);
+  }
+  setShadowCulling(false, false);
+  for (const DrawItem* p : shadowOpen_) {
+    const DrawItem& it = *p;
+    const std::size_t total = it.mesh->indexCount(), closed = it.mesh->closedIndices();
+    if (it.instanceCount > 0) {
+      const int count = uploadInstances(it, frustum, stats_.shadowCulled);
+      if (count == 0) continue;
+      glUniform1i(instancedLoc, 1);
+      it.mesh->drawInstanced(instanceVbo_, count);
+      glUniform1i(instancedLoc, 0);
+      stats_.shadowTriangles += static_cast<long long>(total / 3) * count;
+      stats_.shadowDrawCalls++;
+      continue;
+    }
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, it.world.m);
+    it.mesh->drawRange(closed, total - closed);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glFrontFace(GL_CCW);

@@ -215,6 +215,7 @@ class Renderer {
     float dist;
   };
   std::vector<InView> inView_;
+  std::vector<const DrawItem*> shadowOpen_;  // casters with open shapes, for the shadow pass's second round
   // The sun's shadow map.
   unsigned shadowFbo_ = 0, shadowTex_ = 0, shadowDummy_ = 0;
   int shadowSize_ = 0, shadowAllocated_ = 0;
