@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "platform/core/type_registry.h"
 #include "platform/core/object.h"
 
@@ -24,16 +27,17 @@ float number(const Json& j, LoadContext& ctx) {
   return j.get<float>();
 }
 
-std::vector<float> numbers(const Json& j, std::size_t minN, std::size_t maxN, LoadContext& ctx) {
+Numbers numbers(const Json& j, std::size_t minN, std::size_t maxN, LoadContext& ctx) {
+  maxN = std::min<std::size_t>(maxN, std::size(Numbers{}.v));
   if (!j.is_array() || j.size() < minN || j.size() > maxN)
     ctx.fail("expected an array of " + std::to_string(minN) +
              (minN == maxN ? "" : " to " + std::to_string(maxN)) + " numbers");
-  std::vector<float> v;
+  Numbers n;
   for (auto& e : j) {
     if (!e.is_number()) ctx.fail("expected numbers in the array");
-    v.push_back(e.get<float>());
+    n.v[n.count++] = e.get<float>();
   }
-  return v;
+  return n;
 }
 
 std::string refPath(const Json& j, LoadContext& ctx) {

@@ -27,7 +27,15 @@ const std::string& typeNameOf(const TypeInfo* t, const char* fallback);
 namespace codec_detail {
 [[noreturn]] void fail(LoadContext& ctx, const std::string& what);
 float number(const Json& j, LoadContext& ctx);
-std::vector<float> numbers(const Json& j, std::size_t minN, std::size_t maxN, LoadContext& ctx);
+// Up to four numbers of a JSON array (a vector, a colour, a key), held
+// without an allocation: scenes read thousands of them.
+struct Numbers {
+  float v[4] = {};
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  float operator[](std::size_t i) const { return v[i]; }
+};
+Numbers numbers(const Json& j, std::size_t minN, std::size_t maxN, LoadContext& ctx);  // maxN <= 4
 std::string refPath(const Json& j, LoadContext& ctx);  // "" for null
 Object* resolve(LoadContext& ctx, const std::string& path);
 Component* componentOn(Object* o, const std::string& typeName, bool (*is)(Component*),

@@ -258,16 +258,20 @@ void SceneBuilder::resolveAll() {
 
 void SceneBuilder::applyTransform(Object& o, const Json& t) {
   if (!t.is_object()) fail("transform must be an object");
-  Transform& tr = o.transform();
   std::string saved = field_;
   for (auto& [k, v] : t.items()) {
-    field_ = "transform." + k;
-    if (k == "position") { Vec3 p; FieldCodec<Vec3>::read(p, v, *this); tr.setLocalPosition(p); }
-    else if (k == "rotation") { Quat q; FieldCodec<Quat>::read(q, v, *this); tr.setLocalRotation(q); }
-    else if (k == "scale") { Vec3 s; FieldCodec<Vec3>::read(s, v, *this); tr.setLocalScale(s); }
-    else fail("unknown transform key");
+    field_.assign("transform.").append(k);
+    applyTransformKey(o, k, v);
   }
   field_ = saved;
+}
+
+void SceneBuilder::applyTransformKey(Object& o, const std::string& k, const Json& v) {
+  Transform& tr = o.transform();
+  if (k == "position") { Vec3 p; FieldCodec<Vec3>::read(p, v, *this); tr.setLocalPosition(p); }
+  else if (k == "rotation") { Quat q; FieldCodec<Quat>::read(q, v, *this); tr.setLocalRotation(q); }
+  else if (k == "scale") { Vec3 sc; FieldCodec<Vec3>::read(sc, v, *this); tr.setLocalScale(sc); }
+  else fail("unknown transform key");
 }
 
 void SceneBuilder::readFields(Tracked* self, const TypeInfo& type, const Json& j, const std::set<std::string>& skip) {
@@ -285,28 +289,28 @@ void SceneBuilder::addComponents(Object& o, const Json& list) {
   if (!list.is_array()) fail("components must be a list");
   for (auto& cj : list) {
     field_.clear();
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+    const auto type = cj.is_object() ? cj.find("type") : cj.end();
+    if (type == cj.end() || !type->is_string()) {
       field_ = "components";
       fail("a component names its type");
     }
-    const std::string typeName = cj["type"].get<std::string>();
+    const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* t = TypeRegistry::global().find(typeName);
     if (!t || t->isAsset) {
       field_ = "components";
       fail("unknown component type '" + typeName + "'");
     }
     std::unique_ptr<Component> c = TypeRegistry::global().createComponent(typeName);
-    if (cj.contains("enabled")) {
-      field_ = typeName + ".enabled";
-      if (!cj["enabled"].is_boolean()) fail("expected true or false");
-      c->setEnabled(cj["enabled"].get<bool>());
+    if (const auto enabled = cj.find("enabled"); enabled != cj.end()) {
+      field_.assign(typeName).append(".enabled");
+      if (!enabled->is_boolean()) fail("expected true or false");
+      c->setEnabled(enabled->get<bool>());
     }
     Component* raw = c.get();
     o.addComponent(std::move(c), false);
-    std::string prefix = typeName + ".";
     for (auto& [k, v] : cj.items()) {
       if (k == "type" || k == "enabled") continue;
-      field_ = prefix + k;
+      field_.assign(typeName).append(".").append(k);
       const FieldInfo* f = t->field(k);
       if (!f) fail(typeName + " has no field '" + k + "'");
       f->read(raw, v, *this);
@@ -316,9 +320,21 @@ void SceneBuilder::addComponents(Object& o, const Json& list) {
 }
 
 std::unique_ptr<Object> SceneBuilder::build(const Json& j, const std::string& parentPath, int depth) {
+  // The keys the builder looks at first, found in one walk over the object.
+  const Json* tmpl = nullptr;
+  const Json* nameKey = nullptr;
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  if (j.is_object())
+    for (auto& [k, v] : j.items()) {
+      if (k == "template") tmpl = &v;
+      else if (k == "name") nameKey = &v;
+      else if (k == "components") components = &v;
+      else if (k == "children") children = &v;
+    }
   // A template copy is one object with the template's root: that root counts.
   std::optional<DepthScope> nesting;
-  if (!(j.is_object() && j.contains("template"))) nesting.emplace();
+  if (!tmpl) nesting.emplace();
   if (t_objectDepth > kMaxObjectDepth) {
     objectPath_ = parentPath;
     field_ = "children";
@@ -331,10 +347,11 @@ std::unique_ptr<Object> SceneBuilder::build(const Json& j, const std::string& pa
   }
   std::unique_ptr<Object> o;
   std::string name;
-  if (j.contains("template")) {
+  const bool named = nameKey && nameKey->is_string();
+  if (tmpl) {
     // A copy of another template, with optional overrides.
-    if (!j["template"].is_string()) { objectPath_ = parentPath; field_ = "template"; fail("template is a path"); }
-    const std::string tpath = j["template"].get<std::string>();
+    if (!tmpl->is_string()) { objectPath_ = parentPath; field_ = "template"; fail("template is a path"); }
+    const std::string& tpath = tmpl->get_ref<const std::string&>();
     objectPath_ = parentPath;
     field_ = "template";
     if (t_templateDepth >= kMaxTemplateDepth) fail("templates nest too deep");
@@ -348,9 +365,9 @@ std::unique_ptr<Object> SceneBuilder::build(const Json& j, const std::string& pa
       throw;
     }
     --t_templateDepth;
-    name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : o->name();
+    name = named ? nameKey->get_ref<const std::string&>() : o->name();
   } else {
-    name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Object";
+    name = named ? nameKey->get_ref<const std::string&>() : std::string("Object");
     o = std::make_unique<Object>(name);
   }
   o->setName(name);
@@ -359,9 +376,8 @@ std::unique_ptr<Object> SceneBuilder::build(const Json& j, const std::string& pa
   field_.clear();
 
   for (auto& [k, v] : j.items()) {
-    objectPath_ = myPath;
-    field_ = k;
     if (k == "name" || k == "template" || k == "children" || k == "components") continue;
+    field_ = k;
     if (k == "tag") {
       if (!v.is_string()) fail("expected a string");
       o->setTag(v.get<std::string>());
@@ -371,18 +387,18 @@ std::unique_ptr<Object> SceneBuilder::build(const Json& j, const std::string& pa
     } else if (k == "transform") {
       applyTransform(*o, v);
     } else if (k == "position" || k == "rotation" || k == "scale") {
-      applyTransform(*o, Json{{k, v}});
+      field_.assign("transform.").append(k);
+      applyTransformKey(*o, k, v);
     } else {
       fail("unknown object key");
     }
   }
   field_.clear();
   // On a template copy, extra components come after the template's own.
-  if (j.contains("components")) addComponents(*o, j["components"]);
-  if (j.contains("children")) {
-    const Json& ch = j["children"];
-    if (!ch.is_array()) { objectPath_ = myPath; field_ = "children"; fail("children must be a list"); }
-    for (auto& cj : ch) {
+  if (components) addComponents(*o, *components);
+  if (children) {
+    if (!children->is_array()) { objectPath_ = myPath; field_ = "children"; fail("children must be a list"); }
+    for (auto& cj : *children) {
       auto child = build(cj, myPath, depth + 1);
       child->parent_ = o.get();
       o->children_.push_back(std::move(child));

@@ -93,6 +93,7 @@ class SceneBuilder : public LoadContext {
  private:
   std::unique_ptr<Object> build(const Json& j, const std::string& parentPath, int depth);
   void applyTransform(Object& o, const Json& t);
+  void applyTransformKey(Object& o, const std::string& key, const Json& value);
   void addComponents(Object& o, const Json& list);
   void resolveAll();
 

@@ -136,7 +136,7 @@ TypeInfo& TypeRegistry::slot(const std::string& name, std::type_index t) {
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second.get();
 }
 

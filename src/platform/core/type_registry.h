@@ -161,7 +161,12 @@ class TypeRegistry {
 
  private:
   TypeInfo& slot(const std::string& name, std::type_index t);
-  std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  // Looked up by a name's view, without making a string of it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 

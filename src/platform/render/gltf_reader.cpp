@@ -66,11 +66,21 @@ class AccessorReader {
     std::size_t stride = 0;
     int componentSize = span(a, width, what, &base, &stride);
     std::vector<float> out(a.count * static_cast<std::size_t>(width));
-    for (std::size_t i = 0; i < a.count; ++i) {
-      const std::uint8_t* e = base + i * stride;
-      for (int c = 0; c < width; ++c) {
-        const std::uint8_t* p = e + static_cast<std::size_t>(c) * componentSize;
-        out[i * width + c] = component(p, a.componentType, a.normalized, what);
+    if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && a.count > 0) {
+      // Floats as they are: copied element by element, or at once when packed.
+      const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(float);
+      if (stride == bytes) {
+        std::memcpy(out.data(), base, a.count * bytes);
+      } else {
+        for (std::size_t i = 0; i < a.count; ++i) std::memcpy(&out[i * width], base + i * stride, bytes);
+      }
+    } else {
+      for (std::size_t i = 0; i < a.count; ++i) {
+        const std::uint8_t* e = base + i * stride;
+        for (int c = 0; c < width; ++c) {
+          const std::uint8_t* p = e + static_cast<std::size_t>(c) * componentSize;
+          out[i * width + c] = component(p, a.componentType, a.normalized, what);
+        }
       }
     }
     if (widthOut) *widthOut = width;
