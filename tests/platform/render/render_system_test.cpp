@@ -492,6 +492,30 @@ TEST_F(Batching, MergedAndInstancedDrawingShowsTheSamePictureInFewerDraws) {
   EXPECT_LT(differ, plain.width * plain.height / 200) << "worst difference " << worst;
 }
 
+// Merged batches are culled by their own bounds: one behind the camera is
+// left out whole, one reaching into the view from its edge is drawn.
+TEST_F(Batching, ABatchOutOfViewIsLeftOutAndOnePartlyInViewIsDrawn) {
+  load(R"([
+    {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": 60, "clearMode": 1, "clearColor": [0, 0, 0]}]},
+    {"name": "Front", "transform": {"position": [2, 0, 10]},
+     "components": [{"type": "MeshRenderer", "mesh": "box", "size": [1, 1, 1], "lit": false, "color": [1, 0, 0]}]},
+    {"name": "Edge", "transform": {"position": [-25, 0, 20]},
+     "components": [{"type": "MeshRenderer", "mesh": "box", "size": [30, 2, 2], "lit": false, "color": [0, 1, 0]}]},
+    {"name": "Behind", "transform": {"position": [0, 0, -200]},
+     "components": [{"type": "MeshRenderer", "mesh": "box", "size": [5, 5, 5], "lit": false, "color": [0, 0, 1]}]}])");
+  for (int i = 0; i < 3; ++i) shot();  // still renderers are merged after two drawn frames
+  Image img = shot();
+  ASSERT_EQ(system->batchStats().groups, 3) << "one batch per square of the ground";
+  const RenderStats& s = system->renderer()->stats();
+  EXPECT_EQ(s.culled, 1) << "the batch behind the camera";
+  EXPECT_EQ(s.triangles, 24) << "the two boxes in view";
+  Camera* cam = engine.find("Cam")->getComponent<Camera>();
+  const Vec3 edge = cam->worldToScreen({-11, 0, 20});
+  ASSERT_GE(edge.x, 0) << "the long box's end is in view";
+  EXPECT_TRUE(isGreen(img.pixel(static_cast<int>(edge.x), static_cast<int>(edge.y))));
+  EXPECT_TRUE(isRed(img.pixel(static_cast<int>(cam->worldToScreen({2, 0, 10}).x), 60)));
+}
+
 TEST_F(Batching, AMergedRendererThatMovesHidesOrGoesIsDrawnWhereItIsNow) {
   load(batchYard().c_str());
   settle();
