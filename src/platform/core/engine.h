@@ -130,6 +130,8 @@ class Engine {
   // updated as components are created and destroyed, so this costs the number
   // of such components, not a walk of the scene.
   template <class T> std::vector<T*> componentsOf() const;
+  // The first of componentsOf<T>() that `accept` takes, without making the list.
+  template <class T, class F> T* firstOf(F&& accept) const;
 
   // ---- scenes ---------------------------------------------------------
   Scene* loadedScene() const { return loaded_.get(); }
@@ -285,6 +287,15 @@ template <class T> std::vector<T*> Engine::componentsOf() const {
       if (!c->removed() && c->object().activeInHierarchy() && c->object().scene() == s)
         out.push_back(static_cast<T*>(c));
   return out;
+}
+
+template <class T, class F> T* Engine::firstOf(F&& accept) const {
+  const auto& items = kindItems(kindId<T>(), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+  for (Scene* s : {loaded_.get(), persistent_.get()})
+    for (Component* c : items)
+      if (!c->removed() && c->object().activeInHierarchy() && c->object().scene() == s && accept(*static_cast<T*>(c)))
+        return static_cast<T*>(c);
+  return nullptr;
 }
 
 // Short forms for game code.

@@ -3,11 +3,12 @@
 namespace sl {
 
 namespace {
-// About an axis of length 1.
+// About an axis of length 1. (No turn, the common case of Euler angles, is
+// answered without the sine and cosine: sin(+-0) = +-0 and cos(+-0) = 1.)
 Quat unitAxisAngle(Vec3 a, float degrees) {
   float h = degrees * kDeg2Rad * 0.5f;
-  float s = std::sin(h);
-  return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+  float s = h == 0 ? h : std::sin(h);
+  return {a.x * s, a.y * s, a.z * s, h == 0 ? 1.0f : std::cos(h)};
 }
 }  // namespace
 

@@ -42,7 +42,7 @@ Vec3 Transform::position() const {
 Quat Transform::rotation() const {
   const Transform* par = parent();
   if (!par) return localRot_;
-  const unsigned long long now = version() + 1;
+  const unsigned long long now = turnVersion() + 1;
   if (worldRotFor_ != now) {
     worldRot_ = (par->rotation() * localRot_).normalized();
     worldRotFor_ = now;
@@ -65,6 +65,7 @@ void Transform::setRotation(Quat q) {
   const Transform* par = parent();
   localRot_ = (par ? par->rotation().conjugate() * q : q).normalized();
   touch();
+  turned();
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
@@ -86,6 +87,12 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
   Quat r = q * rotation();
   setPosition(p);
   setRotation(r);
+}
+
+unsigned long long Transform::turnVersion() const {
+  unsigned long long v = turnedAt_;
+  for (const Transform* t = parent(); t; t = t->parent()) v = std::max(v, t->turnedAt_);
+  return v;
 }
 
 unsigned long long Transform::version() const {
@@ -230,6 +237,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     transform_.setLocalScale({d(ws.x, ps.x), d(ws.y, ps.y), d(ws.z, ps.z)});
   }
   transform_.touch();
+  transform_.turned();
 
   bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ != nullptr);
   std::vector<Object*> changed;

@@ -46,7 +46,11 @@ class Transform {
   Quat localRotation() const { return localRot_; }
   Vec3 localScale() const { return localScale_; }
   void setLocalPosition(Vec3 p) { localPos_ = p; touch(); }
-  void setLocalRotation(Quat q) { localRot_ = q.normalized(); touch(); }
+  void setLocalRotation(Quat q) {
+    localRot_ = q.normalized();
+    touch();
+    turned();
+  }
   void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
   Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
@@ -91,6 +95,10 @@ class Transform {
  private:
   friend class Object;
   void touch();
+  // After a touch() that may change the world rotation (a turn, a new parent).
+  void turned() { turnedAt_ = version_; }
+  // The latest turn of this transform or an ancestor.
+  unsigned long long turnVersion() const;
   void tellWatchers();
   // Adds `delta` to the watch count of every ancestor.
   void countInAncestors(long delta);
@@ -99,9 +107,12 @@ class Transform {
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};
   unsigned long long version_ = 0;
+  unsigned long long turnedAt_ = 0;  // version_ at the last turn
   // The world position and rotation as last worked out from the parents,
-  // and version() + 1 at that time (0: never): read many times a frame, they
-  // change only when this transform or an ancestor does.
+  // read many times a frame, and what they were worked out at: version() + 1
+  // for the position, turnVersion() + 1 for the rotation (0: never). The
+  // position changes with any change up the chain, the rotation only with a
+  // turn (a coin that bobs as it spins keeps its rotation between spins).
   mutable Vec3 worldPos_{};
   mutable Quat worldRot_{};
   mutable unsigned long long worldPosFor_ = 0, worldRotFor_ = 0;

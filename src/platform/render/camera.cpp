@@ -18,9 +18,8 @@ Camera* Camera::main() {
   if (!Engine::hasCurrent()) return nullptr;
   // Asked many times a frame: the engine's list of cameras is short, a walk
   // of the scene for the tag is not.
-  for (Camera* c : Engine::current().componentsOf<Camera>())
-    if (c->enabled() && c->object().tag() == "MainCamera") return c;
-  return nullptr;
+  return Engine::current().firstOf<Camera>(
+      [](const Camera& c) { return c.enabled() && c.object().tag() == "MainCamera"; });
 }
 
 CameraView Camera::view() const {

@@ -53,7 +53,8 @@ void ParticleEffect::setRate(float perSecond) {
 }
 
 void ParticleEffect::simulate(float dt, float density) {
-  sim_.step(dt, transform().position(), transform().rotation(), density);
+  // The rotation only aims new particles: not read while none are made.
+  sim_.step(dt, transform().position(), sim_.isEmitting() ? transform().rotation() : Quat{}, density);
 }
 
 void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {

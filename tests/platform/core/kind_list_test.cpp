@@ -49,6 +49,13 @@ TEST(KindLists, AgreeWithASceneWalkThroughChanges) {
     EXPECT_EQ(sorted(engine.componentsOf<Base>()), sorted(engine.findAll<Base>()));
     EXPECT_EQ(sorted(engine.componentsOf<Derived>()), sorted(engine.findAll<Derived>()));
     EXPECT_EQ(sorted(engine.componentsOf<Other>()), sorted(engine.findAll<Other>()));
+    // The first one taken is the first of the list that would be made.
+    const std::vector<Base*> list = engine.componentsOf<Base>();
+    EXPECT_EQ(engine.firstOf<Base>([](const Base&) { return true; }), list.empty() ? nullptr : list.front());
+    Base* onC = nullptr;
+    for (Base* x : list)
+      if (!onC && x->object().name() == "C") onC = x;
+    EXPECT_EQ(engine.firstOf<Base>([](const Base& x) { return x.object().name() == "C"; }), onC);
   };
   check();
   EXPECT_EQ(engine.componentsOf<Base>().size(), 3u);

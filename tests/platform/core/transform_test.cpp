@@ -92,6 +92,14 @@ TEST(Transforms, KeptWorldPoseFollowsEveryChangeInTheChain) {
   expectFresh("grandparent moved");
   leaf->transform().setLocalRotation(Quat::euler(5, 6, 7));
   expectFresh("own turn");
+  leaf->transform().setLocalPosition({1, 1, 1});
+  expectFresh("own move");
+  leaf->transform().setRotation(Quat::euler(0, 70, 0));
+  expectFresh("own world turn");
+  mid->transform().rotate({0, 15, 0});
+  expectFresh("parent rotated");
+  top->transform().lookAt({9, 0, 9});
+  expectFresh("grandparent looked elsewhere");
   leaf->setParent(other, false);
   expectFresh("moved to another parent");
   other->transform().setLocalEulerAngles({0, 30, 0});
