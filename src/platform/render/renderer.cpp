@@ -519,6 +519,16 @@ bool Renderer::renderShadowMap(const CameraView& cam, float aspect, const Enviro
   shadowOpen_.clear();
   setShadowCulling(true, false);
   bool mirroredNow = false;
+  // Instanced copies are culled one by one as their transforms are uploaded.
+  auto drawInstances = [&](const DrawItem& it) {
+    const int count = uploadInstances(it, frustum, stats_.shadowCulled);
+    if (count == 0) return;
+    glUniform1i(instancedLoc, 1);
+    it.mesh->drawInstanced(instanceVbo_, count);
+    glUniform1i(instancedLoc, 0);
+    stats_.shadowTriangles += static_cast<long long>(it.mesh->indexCount() / 3) * count;
+    stats_.shadowDrawCalls++;
+  };
   for (const DrawItem& it : items) {
     if (!it.mesh || !it.material || it.mesh->indexCount() == 0) continue;
     const Material& m = *it.material;
@@ -529,14 +539,8 @@ bool Renderer::renderShadowMap(const CameraView& cam, float aspect, const Enviro
         shadowOpen_.push_back(&it);
         continue;
       }
-      const int count = uploadInstances(it, frustum, stats_.shadowCulled);
-      if (count == 0) continue;
       if (mirroredNow) setShadowCulling(true, mirroredNow = false);
-      glUniform1i(instancedLoc, 1);
-      it.mesh->drawInstanced(instanceVbo_, count);
-      glUniform1i(instancedLoc, 0);
-      stats_.shadowTriangles += static_cast<long long>(total / 3) * count;
-      stats_.shadowDrawCalls++;
+      drawInstances(it);
       continue;
     }
     if (!boundsVisible(frustum, it.mesh->bounds(), it.world)) {
@@ -557,13 +561,7 @@ bool Renderer::renderShadowMap(const CameraView& cam, float aspect, const Enviro
     const DrawItem& it = *p;
     const std::size_t total = it.mesh->indexCount(), closed = it.mesh->closedIndices();
     if (it.instanceCount > 0) {
-      const int count = uploadInstances(it, frustum, stats_.shadowCulled);
-      if (count == 0) continue;
-      glUniform1i(instancedLoc, 1);
-      it.mesh->drawInstanced(instanceVbo_, count);
-      glUniform1i(instancedLoc, 0);
-      stats_.shadowTriangles += static_cast<long long>(total / 3) * count;
-      stats_.shadowDrawCalls++;
+      drawInstances(it);
       continue;
     }
     glUniformMatrix4fv(modelLoc, 1, GL_FALSE, it.world.m);
