@@ -277,25 +277,23 @@ template <class T> std::vector<T*> Engine::findAll(bool includeInactive) const {
   return out;
 }
 
-template <class T> std::vector<T*> Engine::componentsOf() const {
+template <class T, class F> T* Engine::firstOf(F&& accept) const {
   const auto& items = kindItems(kindId<T>(), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
-  std::vector<T*> out;
-  out.reserve(items.size());
   // The loaded scene's first, then the persistent scene's, as searches go.
   for (Scene* s : {loaded_.get(), persistent_.get()})
     for (Component* c : items)
       if (!c->removed() && c->object().activeInHierarchy() && c->object().scene() == s)
-        out.push_back(static_cast<T*>(c));
-  return out;
+        if (T* t = static_cast<T*>(c); accept(*t)) return t;
+  return nullptr;
 }
 
-template <class T, class F> T* Engine::firstOf(F&& accept) const {
-  const auto& items = kindItems(kindId<T>(), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
-  for (Scene* s : {loaded_.get(), persistent_.get()})
-    for (Component* c : items)
-      if (!c->removed() && c->object().activeInHierarchy() && c->object().scene() == s && accept(*static_cast<T*>(c)))
-        return static_cast<T*>(c);
-  return nullptr;
+template <class T> std::vector<T*> Engine::componentsOf() const {
+  std::vector<T*> out;
+  firstOf<T>([&out](T& t) {
+    out.push_back(&t);
+    return false;
+  });
+  return out;
 }
 
 // Short forms for game code.
